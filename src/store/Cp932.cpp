@@ -1,0 +1,100 @@
+#include "store/Cp932.h"
+
+#include <cerrno>
+#include <iconv.h>
+#include <stdexcept>
+
+namespace pagebell {
+namespace {
+
+// "CP932", not "SHIFT_JIS": only the Windows table has the NEC and IBM extensions.
+constexpr const char* kCp932 = "CP932";
+
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+            throw std::runtime_error(std::string("文字コード変換を開始できません: ") + from +
+                                     " -> " + to);
+        }
+    }
+    ~Converter() { iconv_close(cd_); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // Converts as much as possible; on a character it cannot convert it stops and returns
+    // the number of input bytes consumed so far.
+    std::size_t Run(std::string_view input, std::string& output) {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        char* in = const_cast<char*>(input.data());
+        std::size_t inLeft = input.size();
+        char buffer[1024];
+        while (inLeft > 0) {
+            char* out = buffer;
+            std::size_t outLeft = sizeof buffer;
+            const std::size_t result = iconv(cd_, &in, &inLeft, &out, &outLeft);
+            output.append(buffer, static_cast<std::size_t>(out - buffer));
+            if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
+                break;
+            }
+        }
+        return input.size() - inLeft;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+char32_t DecodeUtf8At(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) {
+        return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u;
+    };
+    const unsigned lead = byte(at);
+    if (lead < 0x80) {
+        return lead;
+    }
+    if ((lead & 0xE0) == 0xC0) {
+        return ((lead & 0x1Fu) << 6) | (byte(at + 1) & 0x3Fu);
+    }
+    if ((lead & 0xF0) == 0xE0) {
+        return ((lead & 0x0Fu) << 12) | ((byte(at + 1) & 0x3Fu) << 6) | (byte(at + 2) & 0x3Fu);
+    }
+    if ((lead & 0xF8) == 0xF0) {
+        return ((lead & 0x07u) << 18) | ((byte(at + 1) & 0x3Fu) << 12) |
+               ((byte(at + 2) & 0x3Fu) << 6) | (byte(at + 3) & 0x3Fu);
+    }
+    return 0xFFFD;
+}
+
+} // namespace
+
+std::string Cp932ToUtf8(std::string_view cp932) {
+    Converter converter("UTF-8", kCp932);
+    std::string output;
+    while (!cp932.empty()) {
+        const std::size_t used = converter.Run(cp932, output);
+        cp932.remove_prefix(used);
+        if (!cp932.empty()) {
+            output += "\xEF\xBF\xBD";
+            const bool pair = IsCp932LeadByte(static_cast<unsigned char>(cp932[0])) &&
+                              cp932.size() > 1;
+            cp932.remove_prefix(pair ? 2 : 1);
+        }
+    }
+    return output;
+}
+
+Cp932Result Utf8ToCp932(std::string_view utf8) {
+    Converter converter(kCp932, "UTF-8");
+    std::string output;
+    const std::size_t used = converter.Run(utf8, output);
+    Cp932Result result;
+    if (used == utf8.size()) {
+        result.bytes = std::move(output);
+    } else {
+        result.unmappable = DecodeUtf8At(utf8, used);
+    }
+    return result;
+}
+
+} // namespace pagebell

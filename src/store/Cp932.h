@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pagebell {
+
+// Stored texts are CP932 (Windows Japanese) bytes. These convert at the edges only.
+
+// Bytes that CP932 does not define become U+FFFD; nothing is dropped silently.
+std::string Cp932ToUtf8(std::string_view cp932);
+
+struct Cp932Result {
+    std::optional<std::string> bytes; // empty when a character cannot be stored
+    char32_t unmappable = 0;          // the first character that CP932 cannot hold
+};
+
+Cp932Result Utf8ToCp932(std::string_view utf8);
+
+// True when the byte starts a two-byte CP932 character.
+inline bool IsCp932LeadByte(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+} // namespace pagebell

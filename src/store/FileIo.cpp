@@ -1,0 +1,113 @@
+#include "store/FileIo.h"
+
+#include "store/StoreError.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <utility>
+#include <unistd.h>
+
+namespace pagebell {
+namespace {
+
+std::string Describe(int error) { return std::strerror(error); }
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+    int Release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+// 0 on success, else the errno of the failing call.
+int WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+// The new file keeps the permissions of the one it replaces.
+mode_t ModeFor(const std::filesystem::path& path) {
+    struct stat old {};
+    return ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+}
+
+} // namespace
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.Get() < 0) {
+        throw StoreError("ファイル「" + path.string() + "」を開けません: " + Describe(errno));
+    }
+    std::string bytes;
+    char buffer[65536];
+    while (true) {
+        const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw StoreError("ファイル「" + path.string() + "」を読み込めません: " +
+                             Describe(errno));
+        }
+        if (got == 0) {
+            return bytes;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    const auto fail = [&](int error) {
+        throw StoreError("ファイル「" + path.string() + "」を保存できません: " +
+                         Describe(error) + "。元のファイルはそのまま残っています。");
+    };
+    Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (file.Get() < 0) {
+        fail(errno);
+    }
+    int error = WriteAll(file.Get(), bytes);
+    if (error == 0 && (::fchmod(file.Get(), ModeFor(path)) != 0 || ::fsync(file.Get()) != 0)) {
+        error = errno;
+    }
+    if (error == 0 && ::close(file.Release()) != 0) {
+        error = errno;
+    }
+    if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        fail(error);
+    }
+    // Make the rename itself durable; a failure here loses nothing already on disk.
+    Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.Get() >= 0) {
+        ::fsync(directory.Get());
+    }
+}
+
+} // namespace pagebell

@@ -1,0 +1,158 @@
+#include "store/Url.h"
+
+#include "store/ByteStream.h"
+#include "store/DateTime.h"
+
+namespace pagebell {
+
+void TUrl::Copy(const TUrl& source) {
+    KeyName = source.KeyName;
+    Url = source.Url;
+    NextTime = source.NextTime;
+    Active = source.Active;
+    Kind = source.Kind;
+    SiteiTime = source.SiteiTime;
+    DelFlag = source.DelFlag;
+    IntervalType = source.IntervalType;
+    Interval = source.Interval;
+    MaiType = source.MaiType;
+    MaiDay = source.MaiDay;
+    MaiHour = source.MaiHour;
+    MaiMin = source.MaiMin;
+}
+
+void TUrl::UpdateNextTime() {
+    if (Active == 0) {
+        return;
+    }
+    NextTime = CalcNextTime(clock_->Now());
+    Active = NextTime != 0 ? 1 : 0;
+}
+
+double TUrl::CalcNextTime(double now) const {
+    switch (Kind) {
+    case 0:
+        return SiteiTime;
+    case 1:
+        switch (IntervalType) {
+        case 0:
+            return now + Interval;
+        case 1:
+            return now + Interval * kOneHour;
+        case 2:
+            return now + Interval * kOneMinute;
+        default:
+            return 0;
+        }
+    case 2:
+        return CalcMaiTime();
+    default:
+        return 0;
+    }
+}
+
+double TUrl::CalcMaiTime() const {
+    const double now = clock_->Now();
+    const DateTimeFields today = DecodeDateTime(now);
+    std::int32_t year = today.year;
+    std::int32_t month = today.month;
+    std::int32_t day = MaiDay;
+    std::optional<double> candidate;
+    switch (MaiType) {
+    case 0:
+        AdjustDay(year, month, day);
+        candidate = TryEncodeDateTime(year, month, day, MaiHour, MaiMin);
+        break;
+    case 1:
+        candidate = TryEncodeDateTime(year, month, today.day, MaiHour, MaiMin);
+        break;
+    case 2:
+        candidate = TryEncodeDateTime(year, month, today.day, today.hour, MaiMin);
+        break;
+    default:
+        return 0;
+    }
+    if (!candidate) {
+        return 0;
+    }
+    if (*candidate > now) {
+        return *candidate;
+    }
+    switch (MaiType) {
+    case 0:
+        month += 1;
+        day = MaiDay;
+        AdjustDay(year, month, day);
+        return TryEncodeDateTime(year, month, day, MaiHour, MaiMin).value_or(0.0);
+    case 1:
+        return *candidate + 1;
+    default:
+        return *candidate + kOneHour;
+    }
+}
+
+bool TUrl::AdjustDay(std::int32_t& year, std::int32_t& month, std::int32_t& day) {
+    switch (month) {
+    case 2:
+        if (day > 28) {
+            day = IsLeapYear(year) ? 29 : 28;
+        }
+        return true;
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+        if (day == 31) {
+            day = 30;
+        }
+        return true;
+    case 13:
+        year += 1;
+        month = 1;
+        return true;
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TUrl::SaveToStream(ByteWriter& out) const {
+    out.WriteText(KeyName);
+    out.WriteText(Url);
+    out.WriteInt32(Active);
+    out.WriteDouble(NextTime);
+    out.WriteInt32(Kind);
+    out.WriteDouble(SiteiTime);
+    out.WriteInt32(DelFlag);
+    out.WriteInt32(IntervalType);
+    out.WriteInt32(Interval);
+    out.WriteInt32(MaiType);
+    out.WriteInt32(MaiDay);
+    out.WriteInt32(MaiHour);
+    out.WriteInt32(MaiMin);
+}
+
+void TUrl::LoadFromStream(ByteReader& in) {
+    KeyName = in.ReadText();
+    Url = in.ReadText();
+    Active = in.ReadInt32();
+    NextTime = in.ReadDouble();
+    Kind = in.ReadInt32();
+    SiteiTime = in.ReadDouble();
+    DelFlag = in.ReadInt32();
+    IntervalType = in.ReadInt32();
+    Interval = in.ReadInt32();
+    MaiType = in.ReadInt32();
+    MaiDay = in.ReadInt32();
+    MaiHour = in.ReadInt32();
+    MaiMin = in.ReadInt32();
+}
+
+} // namespace pagebell

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "store/Clock.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pagebell {
+
+class ByteReader;
+class ByteWriter;
+
+// One scheduled address: a key name, the URL, its schedule and when it is next due.
+// Texts are CP932 bytes; date-times are days since 1899-12-30 in local time.
+class TUrl {
+public:
+    explicit TUrl(const Clock& clock) : clock_(&clock) {}
+
+    double NextTime = 0;
+    std::int32_t Active = 0;
+    std::string KeyName;
+    std::string Url;
+    std::int32_t Kind = -1;         // -1 none, 0 given time, 1 interval, 2 periodic
+    double SiteiTime = 0;           // the given time of kind 0
+    std::int32_t DelFlag = 0;
+    std::int32_t IntervalType = -1; // 0 days, 1 hours, 2 minutes
+    std::int32_t Interval = 0;
+    std::int32_t MaiType = -1;      // 0 monthly, 1 daily, 2 hourly
+    std::int32_t MaiDay = 0;
+    std::int32_t MaiHour = 0;
+    std::int32_t MaiMin = 0;
+    std::string Setsumei;           // description, only from install files; never stored
+
+    // Every field but Setsumei, without recomputing anything.
+    void Copy(const TUrl& source);
+    // Recomputes NextTime and Active of an armed entry from the clock's now.
+    void UpdateNextTime();
+    double CalcNextTime(double now) const;
+    double CalcMaiTime() const;
+    // Fits day to the month (February by the Gregorian leap-year rule, 31 -> 30 in short
+    // months) and rolls month 13 into January of the next year. False for months outside 1..13.
+    static bool AdjustDay(std::int32_t& year, std::int32_t& month, std::int32_t& day);
+    double GetNextTime() const { return NextTime; }
+
+    void SaveToStream(ByteWriter& out) const;
+    void LoadFromStream(ByteReader& in);
+
+private:
+    const Clock* clock_;
+};
+
+// One item of a key list, as handed to a list box: the key name and the entry it names.
+struct TKeyItem {
+    std::string KeyName;
+    TUrl* Url = nullptr;
+};
+using TKeyList = std::vector<TKeyItem>;
+
+// Entries by key name, in the order they were added. The list owns its entries. Key names
+// match ignoring letter case; the first match wins.
+class TUrlList {
+public:
+    static constexpr std::int32_t kDefaultFileVersion = 50;
+
+    explicit TUrlList(const Clock& clock) : clock_(&clock) {}
+    TUrlList(const TUrlList&) = delete;
+    TUrlList& operator=(const TUrlList&) = delete;
+
+    std::int32_t FileVersion = kDefaultFileVersion;
+
+    TUrl* AddKey(std::string_view keyName);
+    TUrl* GetUrl(std::string_view keyName) const;
+    void DelUrl(std::string_view keyName);
+    std::int32_t ChangeKey(std::string_view oldKey, std::string_view newKey);
+    void GetKeyList(TKeyList& destination) const;
+    void FreeUrls();
+
+    int Count() const { return static_cast<int>(items_.size()); }
+    const std::string& KeyAt(int index) const { return items_.at(static_cast<std::size_t>(index)).key; }
+    TUrl* UrlAt(int index) const { return items_.at(static_cast<std::size_t>(index)).url.get(); }
+
+    void SaveUrls(ByteWriter& out) const;
+    // Appends the records read; entries read before a fault stay, and StoreError is thrown.
+    void LoadUrls(ByteReader& in);
+    void SaveUrlFile(const std::filesystem::path& path) const;
+    // An install file (extension .sch in any letter case) goes to LoadSch, anything else is
+    // read as an entry file.
+    void LoadUrlFile(const std::filesystem::path& path);
+    void LoadSch(const std::vector<std::string>& lines);
+
+    const Clock& GetClock() const { return *clock_; }
+
+private:
+    struct Item {
+        std::string key;
+        std::unique_ptr<TUrl> url;
+    };
+    int IndexOf(std::string_view keyName) const;
+    void Append(std::unique_ptr<TUrl> url);
+
+    const Clock* clock_;
+    std::vector<Item> items_;
+};
+
+} // namespace pagebell

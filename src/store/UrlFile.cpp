@@ -1,0 +1,86 @@
+#include "store/Url.h"
+
+#include "store/ByteStream.h"
+#include "store/FileIo.h"
+#include "store/StoreError.h"
+
+namespace pagebell {
+namespace {
+
+bool HasInstallFileExtension(const std::filesystem::path& path) {
+    const std::string name = path.filename().string();
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || name.size() - dot != 4) {
+        return false;
+    }
+    std::string extension = name.substr(dot);
+    for (char& c : extension) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return extension == ".SCH";
+}
+
+} // namespace
+
+void TUrlList::SaveUrls(ByteWriter& out) const {
+    out.WriteInt32(FileVersion);
+    out.WriteInt32(static_cast<std::int32_t>(items_.size()));
+    for (const Item& item : items_) {
+        item.url->SaveToStream(out);
+    }
+}
+
+void TUrlList::LoadUrls(ByteReader& in) {
+    FileVersion = in.ReadInt32();
+    const std::int32_t count = in.ReadInt32();
+    if (count < 0) {
+        in.Fail("件数 " + std::to_string(count) + " が不正です");
+    }
+    for (std::int32_t i = 0; i < count; ++i) {
+        auto url = std::make_unique<TUrl>(*clock_);
+        url->LoadFromStream(in);
+        Append(std::move(url));
+    }
+}
+
+void TUrlList::SaveUrlFile(const std::filesystem::path& path) const {
+    ByteWriter out;
+    SaveUrls(out);
+    WriteFileAtomically(path, out.Bytes());
+}
+
+void TUrlList::LoadUrlFile(const std::filesystem::path& path) {
+    const std::string bytes = ReadWholeFile(path);
+    if (HasInstallFileExtension(path)) {
+        std::vector<std::string> lines;
+        std::string line;
+        // Lines end at CR LF, a lone CR or a lone LF; a zero byte ends the text.
+        for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\0'; ++i) {
+            const char c = bytes[i];
+            if (c == '\r' || c == '\n') {
+                lines.push_back(std::move(line));
+                line.clear();
+                if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+                    ++i;
+                }
+            } else {
+                line.push_back(c);
+            }
+        }
+        if (!line.empty()) {
+            lines.push_back(std::move(line));
+        }
+        LoadSch(lines);
+        return;
+    }
+    ByteReader in(bytes, path.string());
+    LoadUrls(in);
+}
+
+void TUrlList::LoadSch(const std::vector<std::string>& /*lines*/) {
+    throw StoreError("インストールファイルの読み込みにはまだ対応していません。");
+}
+
+} // namespace pagebell

@@ -1,0 +1,65 @@
+#include "store/Url.h"
+
+#include "store/KeyName.h"
+
+namespace pagebell {
+
+int TUrlList::IndexOf(std::string_view keyName) const {
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (KeyNamesEqual(items_[i].key, keyName)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void TUrlList::Append(std::unique_ptr<TUrl> url) {
+    std::string key = url->KeyName;
+    items_.push_back(Item{std::move(key), std::move(url)});
+}
+
+TUrl* TUrlList::AddKey(std::string_view keyName) {
+    if (TUrl* existing = GetUrl(keyName)) {
+        return existing;
+    }
+    auto url = std::make_unique<TUrl>(*clock_);
+    url->KeyName = std::string(keyName);
+    TUrl* added = url.get();
+    Append(std::move(url));
+    return added;
+}
+
+TUrl* TUrlList::GetUrl(std::string_view keyName) const {
+    const int index = IndexOf(keyName);
+    return index < 0 ? nullptr : items_[static_cast<std::size_t>(index)].url.get();
+}
+
+void TUrlList::DelUrl(std::string_view keyName) {
+    const int index = IndexOf(keyName);
+    if (index >= 0) {
+        items_.erase(items_.begin() + index);
+    }
+}
+
+std::int32_t TUrlList::ChangeKey(std::string_view oldKey, std::string_view newKey) {
+    const int index = IndexOf(oldKey);
+    if (index < 0) {
+        return -1;
+    }
+    Item& item = items_[static_cast<std::size_t>(index)];
+    item.key = std::string(newKey);
+    item.url->KeyName = item.key;
+    return 0;
+}
+
+void TUrlList::GetKeyList(TKeyList& destination) const {
+    destination.clear();
+    destination.reserve(items_.size());
+    for (const Item& item : items_) {
+        destination.push_back(TKeyItem{item.key, item.url.get()});
+    }
+}
+
+void TUrlList::FreeUrls() { items_.clear(); }
+
+} // namespace pagebell

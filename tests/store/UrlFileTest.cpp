@@ -1,0 +1,324 @@
+#include "store/ByteStream.h"
+#include "store/Cp932.h"
+#include "store/StoreError.h"
+#include "store/Url.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace pagebell {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using testing::HasSubstr;
+
+std::string Hex(std::string_view bytes) {
+    std::string text;
+    char buffer[4];
+    for (unsigned char c : bytes) {
+        std::snprintf(buffer, sizeof buffer, "%02x ", c);
+        text += buffer;
+    }
+    if (!text.empty()) {
+        text.pop_back();
+    }
+    return text;
+}
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void Spit(const fs::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class UrlFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/pagebell-store-XXXXXX";
+        folder = mkdtemp(pattern);
+    }
+    void TearDown() override {
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(folder);
+    }
+    std::string Save(const TUrlList& list) {
+        ByteWriter out;
+        list.SaveUrls(out);
+        return out.Bytes();
+    }
+    std::vector<std::string> FolderNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    FakeClock clock{37721.5};
+    fs::path folder;
+};
+
+TEST_F(UrlFileTest, EmptyListIsEightBytes) {
+    TUrlList list(clock);
+    const fs::path path = folder / "url.dat";
+    list.SaveUrlFile(path);
+    EXPECT_EQ(Hex(Slurp(path)), "32 00 00 00 00 00 00 00");
+    TUrlList loaded(clock);
+    loaded.FileVersion = 1;
+    loaded.LoadUrlFile(path);
+    EXPECT_EQ(loaded.Count(), 0);
+    EXPECT_EQ(loaded.FileVersion, 50);
+}
+
+TEST_F(UrlFileTest, RecordLayoutByteForByte) {
+    TUrlList list(clock);
+    TUrl* abc = list.AddKey("abc");
+    abc->Active = 1;
+    abc->NextTime = 2.5;
+    abc->Kind = 2;
+    abc->SiteiTime = -1.25;
+    abc->DelFlag = 1;
+    abc->IntervalType = 1;
+    abc->Interval = 3;
+    abc->MaiType = 0;
+    abc->MaiDay = 31;
+    abc->MaiHour = 9;
+    abc->MaiMin = 59;
+    EXPECT_EQ(Hex(Save(list)),
+              "32 00 00 00 01 00 00 00 "       // version, count
+              "04 00 00 00 61 62 63 00 "       // "abc"
+              "01 00 00 00 00 "                // empty URL: length 1 and the zero byte
+              "01 00 00 00 "                   // Active
+              "00 00 00 00 00 00 04 40 "       // NextTime 2.5
+              "02 00 00 00 "                   // Kind
+              "00 00 00 00 00 00 f4 bf "       // SiteiTime -1.25
+              "01 00 00 00 01 00 00 00 03 00 00 00 " // DelFlag, IntervalType, Interval
+              "00 00 00 00 1f 00 00 00 09 00 00 00 3b 00 00 00"); // MaiType, Day, Hour, Min
+}
+
+TEST_F(UrlFileTest, FieldsRoundTripAndStayAsStored) {
+    TUrlList list(clock);
+    const std::string key = Utf8ToCp932("表示①テスト").bytes.value();
+    const std::string url = Utf8ToCp932("http://例え.jp/ソ").bytes.value();
+    TUrl* entry = list.AddKey(key);
+    entry->Url = url;
+    entry->Active = 1;
+    entry->NextTime = 100.0; // long past: stays as stored, nothing is recomputed
+    entry->Kind = 1;
+    entry->IntervalType = 2;
+    entry->Interval = 15;
+    entry->Setsumei = "not stored";
+    list.AddKey("empty url");
+    list.FileVersion = 7;
+    const fs::path path = folder / "url.dat";
+    list.SaveUrlFile(path);
+
+    TUrlList loaded(clock);
+    loaded.LoadUrlFile(path);
+    ASSERT_EQ(loaded.Count(), 2);
+    EXPECT_EQ(loaded.FileVersion, 7);
+    const TUrl* read = loaded.UrlAt(0);
+    EXPECT_EQ(Hex(loaded.KeyAt(0)), Hex(key));
+    EXPECT_EQ(Hex(read->Url), Hex(url));
+    EXPECT_EQ(read->Active, 1);
+    EXPECT_EQ(read->NextTime, 100.0);
+    EXPECT_EQ(read->Interval, 15);
+    EXPECT_EQ(read->Setsumei, "");
+    EXPECT_EQ(loaded.UrlAt(1)->Url, "");
+    EXPECT_EQ(Slurp(path).substr(8, 4), std::string("\x0d\x00\x00\x00", 4)); // 12 bytes + 1
+
+    loaded.SaveUrlFile(path);
+    EXPECT_EQ(Slurp(path).substr(0, 4), std::string("\x07\x00\x00\x00", 4));
+}
+
+TEST_F(UrlFileTest, LoadingTwiceAppendsEverythingAgain) {
+    TUrlList list(clock);
+    list.AddKey("one");
+    list.AddKey("two");
+    const fs::path path = folder / "url.dat";
+    list.SaveUrlFile(path);
+    TUrlList loaded(clock);
+    loaded.LoadUrlFile(path);
+    loaded.LoadUrlFile(path);
+    ASSERT_EQ(loaded.Count(), 4);
+    EXPECT_EQ(loaded.KeyAt(0), "one");
+    EXPECT_EQ(loaded.KeyAt(1), "two");
+    EXPECT_EQ(loaded.KeyAt(2), "one");
+    EXPECT_EQ(loaded.KeyAt(3), "two");
+}
+
+TEST_F(UrlFileTest, InstallFileExtensionIsChosenByName) {
+    const std::string binary = "\x32\0\0\0\0\0\0\0"s;
+    for (const char* name : {"list.sch", "LIST.SCH", "list.ScH", "お気に入り.sch"}) {
+        Spit(folder / name, binary);
+        TUrlList list(clock);
+        EXPECT_THROW(list.LoadUrlFile(folder / name), StoreError) << name;
+    }
+    for (const char* name : {"url.dat", "list.schx", "noext", "list.sc"}) {
+        Spit(folder / name, binary);
+        TUrlList list(clock);
+        EXPECT_NO_THROW(list.LoadUrlFile(folder / name)) << name;
+    }
+}
+
+// A well-formed file of three records, and the offsets where each record ends.
+struct Sample {
+    std::string bytes;
+    std::vector<std::size_t> recordEnds;
+};
+
+Sample ThreeRecords(const Clock& clock) {
+    TUrlList list(clock);
+    Sample sample;
+    for (const char* key : {"first", "second entry", "third"}) {
+        TUrl* url = list.AddKey(key);
+        url->Url = std::string("http://example.com/") + key;
+        url->Kind = 0;
+        url->SiteiTime = 40000.25;
+        ByteWriter record;
+        url->SaveToStream(record);
+        sample.recordEnds.push_back((sample.recordEnds.empty() ? 8 : sample.recordEnds.back()) +
+                                    record.Bytes().size());
+    }
+    ByteWriter out;
+    list.SaveUrls(out);
+    sample.bytes = out.Bytes();
+    return sample;
+}
+
+TEST_F(UrlFileTest, FileCutShortAnywhereKeepsTheWholeRecordsBeforeTheCut) {
+    const Sample sample = ThreeRecords(clock);
+    ASSERT_EQ(sample.recordEnds.back(), sample.bytes.size());
+    for (std::size_t length = 0; length < sample.bytes.size(); ++length) {
+        const fs::path path = folder / "url.dat";
+        Spit(path, sample.bytes.substr(0, length));
+        TUrlList list(clock);
+        try {
+            list.LoadUrlFile(path);
+            ADD_FAILURE() << "a file cut at " << length << " bytes loaded";
+        } catch (const StoreError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(path.string()));
+        }
+        const auto whole = static_cast<int>(
+            std::upper_bound(sample.recordEnds.begin(), sample.recordEnds.end(), length) -
+            sample.recordEnds.begin());
+        ASSERT_EQ(list.Count(), whole) << "cut at " << length;
+        for (int i = 0; i < whole; ++i) {
+            EXPECT_EQ(list.UrlAt(i)->KeyName, list.KeyAt(i));
+            EXPECT_EQ(list.UrlAt(i)->Url, "http://example.com/" + list.KeyAt(i));
+            EXPECT_EQ(list.UrlAt(i)->SiteiTime, 40000.25);
+        }
+    }
+}
+
+TEST_F(UrlFileTest, DamagedFieldsAreReportedWithTheirPlace) {
+    const Sample sample = ThreeRecords(clock);
+    const std::size_t second = sample.recordEnds[0];
+    const auto patched = [&](std::size_t at, std::string_view bytes) {
+        std::string copy = sample.bytes;
+        copy.replace(at, bytes.size(), bytes);
+        return copy;
+    };
+    struct Damage {
+        const char* what;
+        std::string bytes;
+        const char* message;
+        int entriesKept;
+    };
+    const Damage damages[] = {
+        {"negative key length", patched(second, "\xfb\xff\xff\xff"), "文字列の長さ -5", 1},
+        {"zero key length", patched(second, std::string(4, '\0')), "文字列の長さ 0", 1},
+        {"huge key length", patched(second, "\xff\xff\xff\x7f"), "文字列の長さ 2147483647", 1},
+        {"text without its zero byte", patched(12 + 5, "x"), "0 のバイトがありません", 0},
+        {"count larger than the records", patched(4, "\x04"), "途中でファイルが終わっています", 3},
+        {"negative count", patched(4, "\xff\xff\xff\xff"), "件数 -1", 0},
+    };
+    for (const Damage& damage : damages) {
+        const fs::path path = folder / "url.dat";
+        Spit(path, damage.bytes);
+        TUrlList list(clock);
+        try {
+            list.LoadUrlFile(path);
+            ADD_FAILURE() << damage.what << ": loaded";
+        } catch (const StoreError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(path.string())) << damage.what;
+            EXPECT_THAT(error.what(), HasSubstr(damage.message)) << damage.what;
+        }
+        EXPECT_EQ(list.Count(), damage.entriesKept) << damage.what;
+    }
+}
+
+TEST_F(UrlFileTest, MissingFileIsAnErrorNamingIt) {
+    TUrlList list(clock);
+    try {
+        list.LoadUrlFile(folder / "absent.dat");
+        FAIL() << "loaded a missing file";
+    } catch (const StoreError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("absent.dat"));
+    }
+}
+
+TEST_F(UrlFileTest, SaveReplacesTheFileWhole) {
+    const fs::path path = folder / "url.dat";
+    Spit(path, std::string(500, 'x'));
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write |
+                              fs::perms::group_read);
+    TUrlList list(clock);
+    list.SaveUrlFile(path);
+    EXPECT_EQ(Slurp(path).size(), 8u);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"url.dat"});
+}
+
+TEST_F(UrlFileTest, FailedSaveLeavesTheOldFileIntact) {
+    const fs::path path = folder / "url.dat";
+    const std::string old = "\x32\0\0\0\0\0\0\0"s;
+    Spit(path, old);
+    TUrlList list(clock);
+    for (int i = 0; i < 50; ++i) {
+        list.AddKey("entry " + std::to_string(i))->Url = std::string(100, 'u');
+    }
+
+    // A full disk: the file-size limit makes the write fail part-way, as ENOSPC would.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string message;
+    try {
+        list.SaveUrlFile(path);
+    } catch (const StoreError& error) {
+        message = error.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_THAT(message, HasSubstr(path.string()));
+    EXPECT_EQ(Slurp(path), old);
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"url.dat"});
+
+    // A folder where nothing can be created.
+    const fs::path locked = geteuid() == 0 ? fs::path("/proc/url.dat") : folder / "url.dat";
+    if (geteuid() != 0) {
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    EXPECT_THROW(list.SaveUrlFile(locked), StoreError);
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(Slurp(path), old);
+}
+
+} // namespace
+} // namespace pagebell

@@ -76,8 +76,8 @@ std::string Cp932ToUtf8(std::string_view cp932) {
         cp932.remove_prefix(used);
         if (!cp932.empty()) {
             output += "\xEF\xBF\xBD";
-            const bool pair = IsCp932LeadByte(static_cast<unsigned char>(cp932[0])) &&
-                              cp932.size() > 1;
+            const bool pair =
+                IsCp932LeadByte(static_cast<unsigned char>(cp932[0])) && cp932.size() > 1;
             cp932.remove_prefix(pair ? 2 : 1);
         }
     }

@@ -43,7 +43,9 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 
 } // namespace
 
-bool IsLeapYear(int y) { return year{y}.is_leap(); }
+bool IsLeapYear(int y) {
+    return year{y}.is_leap();
+}
 
 int DaysInMonth(int y, int m) {
     if (m < 1 || m > 12) {
@@ -54,8 +56,8 @@ int DaysInMonth(int y, int m) {
 }
 
 std::optional<double> TryEncodeDateTime(int y, int m, int d, int h, int n, int s, int ms) {
-    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m) || h < 0 ||
-        h > 23 || n < 0 || n > 59 || s < 0 || s > 59 || ms < 0 || ms > 999) {
+    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m) || h < 0 || h > 23 ||
+        n < 0 || n > 59 || s < 0 || s > 59 || ms < 0 || ms > 999) {
         return std::nullopt;
     }
     const sys_days date{year{y} / month{static_cast<unsigned>(m)} / day{static_cast<unsigned>(d)}};

@@ -7,13 +7,15 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 namespace pagebell {
 namespace {
 
-std::string Describe(int error) { return std::strerror(error); }
+std::string Describe(int error) {
+    return std::strerror(error);
+}
 
 class Descriptor {
 public:
@@ -68,8 +70,8 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
             if (errno == EINTR) {
                 continue;
             }
-            throw StoreError("ファイル「" + path.string() + "」を読み込めません: " +
-                             Describe(errno));
+            throw StoreError("ファイル「" + path.string() +
+                             "」を読み込めません: " + Describe(errno));
         }
         if (got == 0) {
             return bytes;
@@ -82,8 +84,8 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
     const auto fail = [&](int error) {
-        throw StoreError("ファイル「" + path.string() + "」を保存できません: " +
-                         Describe(error) + "。元のファイルはそのまま残っています。");
+        throw StoreError("ファイル「" + path.string() + "」を保存できません: " + Describe(error) +
+                         "。元のファイルはそのまま残っています。");
     };
     Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (file.Get() < 0) {

@@ -24,16 +24,16 @@ public:
     std::int32_t Active = 0;
     std::string KeyName;
     std::string Url;
-    std::int32_t Kind = -1;         // -1 none, 0 given time, 1 interval, 2 periodic
-    double SiteiTime = 0;           // the given time of kind 0
+    std::int32_t Kind = -1; // -1 none, 0 given time, 1 interval, 2 periodic
+    double SiteiTime = 0;   // the given time of kind 0
     std::int32_t DelFlag = 0;
     std::int32_t IntervalType = -1; // 0 days, 1 hours, 2 minutes
     std::int32_t Interval = 0;
-    std::int32_t MaiType = -1;      // 0 monthly, 1 daily, 2 hourly
+    std::int32_t MaiType = -1; // 0 monthly, 1 daily, 2 hourly
     std::int32_t MaiDay = 0;
     std::int32_t MaiHour = 0;
     std::int32_t MaiMin = 0;
-    std::string Setsumei;           // description, only from install files; never stored
+    std::string Setsumei; // description, only from install files; never stored
 
     // Every field but Setsumei, without recomputing anything.
     void Copy(const TUrl& source);
@@ -80,7 +80,9 @@ public:
     void FreeUrls();
 
     int Count() const { return static_cast<int>(items_.size()); }
-    const std::string& KeyAt(int index) const { return items_.at(static_cast<std::size_t>(index)).key; }
+    const std::string& KeyAt(int index) const {
+        return items_.at(static_cast<std::size_t>(index)).key;
+    }
     TUrl* UrlAt(int index) const { return items_.at(static_cast<std::size_t>(index)).url.get(); }
 
     void SaveUrls(ByteWriter& out) const;

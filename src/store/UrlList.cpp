@@ -60,6 +60,8 @@ void TUrlList::GetKeyList(TKeyList& destination) const {
     }
 }
 
-void TUrlList::FreeUrls() { items_.clear(); }
+void TUrlList::FreeUrls() {
+    items_.clear();
+}
 
 } // namespace pagebell

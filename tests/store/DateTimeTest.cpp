@@ -37,7 +37,9 @@ struct TextCase {
     const char* expected; // nullptr: must not convert
 };
 
-void PrintTo(const TextCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
 
 class StrToDateTimeCase : public testing::TestWithParam<TextCase> {};
 

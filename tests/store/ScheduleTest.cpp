@@ -32,7 +32,9 @@ struct ScheduleCase {
     const char* expected; // nullptr: no next time, the entry falls inactive
 };
 
-void PrintTo(const ScheduleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ScheduleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ArmingAnEntry : public testing::TestWithParam<ScheduleCase> {};
 
@@ -120,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScheduleCase{"MonthlyDay32", Periodic(0, 32, 9, 0), "2003/04/10 10:00:00", nullptr},
         ScheduleCase{"DailyPassed", Periodic(1, 0, 9, 30), "2003/04/10 09:30:20",
                      "2003/04/11 09:30:00"},
-        ScheduleCase{"DailyEqualToNowCountsAsPast", Periodic(1, 0, 9, 30),
-                     "2003/04/10 09:30:00", "2003/04/11 09:30:00"},
+        ScheduleCase{"DailyEqualToNowCountsAsPast", Periodic(1, 0, 9, 30), "2003/04/10 09:30:00",
+                     "2003/04/11 09:30:00"},
         ScheduleCase{"DailyLater", Periodic(1, 0, 9, 30), "2003/04/10 09:29:59",
                      "2003/04/10 09:30:00"},
         ScheduleCase{"DailyHour24", Periodic(1, 0, 24, 0), "2003/04/10 09:00:00", nullptr},
@@ -173,11 +175,11 @@ TEST(Schedule, AdjustDayFitsTheMonthAndRollsThirteenOver) {
         bool result;
     };
     const Row rows[] = {
-        {2003, 2, 30, 2003, 2, 28, true}, {2004, 2, 31, 2004, 2, 29, true},
-        {2100, 2, 29, 2100, 2, 28, true}, {2000, 2, 29, 2000, 2, 29, true},
-        {2003, 4, 31, 2003, 4, 30, true}, {2003, 4, 32, 2003, 4, 32, true},
+        {2003, 2, 30, 2003, 2, 28, true},  {2004, 2, 31, 2004, 2, 29, true},
+        {2100, 2, 29, 2100, 2, 28, true},  {2000, 2, 29, 2000, 2, 29, true},
+        {2003, 4, 31, 2003, 4, 30, true},  {2003, 4, 32, 2003, 4, 32, true},
         {2003, 13, 31, 2004, 1, 31, true}, {2003, 1, 31, 2003, 1, 31, true},
-        {2003, 0, 5, 2003, 0, 5, false},  {2003, 14, 5, 2003, 14, 5, false},
+        {2003, 0, 5, 2003, 0, 5, false},   {2003, 14, 5, 2003, 14, 5, false},
     };
     for (const Row& r : rows) {
         std::int32_t y = r.year, m = r.month, d = r.day;

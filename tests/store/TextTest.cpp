@@ -6,7 +6,9 @@
 namespace pagebell {
 namespace {
 
-std::string Cp932(const char* utf8) { return Utf8ToCp932(utf8).bytes.value(); }
+std::string Cp932(const char* utf8) {
+    return Utf8ToCp932(utf8).bytes.value();
+}
 
 TEST(Cp932Text, RoundTripsNecAndIbmCharacters) {
     // "表" has 0x5C ('\') as its second byte; ① and ⅰ come from the NEC and IBM extensions.
@@ -35,10 +37,10 @@ TEST(KeyNames, MatchIgnoringLetterCaseOfEveryScript) {
         bool equal;
     };
     const Pair pairs[] = {
-        {"Yahoo", "yAHOO", true},     {"ＡＢＣ", "ａｂｃ", true},  {"ΑΒΓ", "αβγ", true},
-        {"ЁЖЯ", "ёжя", true},         {"ПРС", "прс", true},      {"abc", "abd", false},
-        {"abc", "abcd", false},       {"Ａ", "A", false},        {"ｱ", "ア", false},
-        {"表示", "表示", true},       {"表", "\\", false},       {"", "", true},
+        {"Yahoo", "yAHOO", true}, {"ＡＢＣ", "ａｂｃ", true}, {"ΑΒΓ", "αβγ", true},
+        {"ЁЖЯ", "ёжя", true},     {"ПРС", "прс", true},       {"abc", "abd", false},
+        {"abc", "abcd", false},   {"Ａ", "A", false},         {"ｱ", "ア", false},
+        {"表示", "表示", true},   {"表", "\\", false},        {"", "", true},
     };
     for (const Pair& p : pairs) {
         EXPECT_EQ(KeyNamesEqual(Cp932(p.a), Cp932(p.b)), p.equal) << p.a << " / " << p.b;

@@ -96,13 +96,13 @@ TEST_F(UrlFileTest, RecordLayoutByteForByte) {
     abc->MaiHour = 9;
     abc->MaiMin = 59;
     EXPECT_EQ(Hex(Save(list)),
-              "32 00 00 00 01 00 00 00 "       // version, count
-              "04 00 00 00 61 62 63 00 "       // "abc"
-              "01 00 00 00 00 "                // empty URL: length 1 and the zero byte
-              "01 00 00 00 "                   // Active
-              "00 00 00 00 00 00 04 40 "       // NextTime 2.5
-              "02 00 00 00 "                   // Kind
-              "00 00 00 00 00 00 f4 bf "       // SiteiTime -1.25
+              "32 00 00 00 01 00 00 00 "             // version, count
+              "04 00 00 00 61 62 63 00 "             // "abc"
+              "01 00 00 00 00 "                      // empty URL: length 1 and the zero byte
+              "01 00 00 00 "                         // Active
+              "00 00 00 00 00 00 04 40 "             // NextTime 2.5
+              "02 00 00 00 "                         // Kind
+              "00 00 00 00 00 00 f4 bf "             // SiteiTime -1.25
               "01 00 00 00 01 00 00 00 03 00 00 00 " // DelFlag, IntervalType, Interval
               "00 00 00 00 1f 00 00 00 09 00 00 00 3b 00 00 00"); // MaiType, Day, Hour, Min
 }
@@ -272,8 +272,7 @@ TEST_F(UrlFileTest, MissingFileIsAnErrorNamingIt) {
 TEST_F(UrlFileTest, SaveReplacesTheFileWhole) {
     const fs::path path = folder / "url.dat";
     Spit(path, std::string(500, 'x'));
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write |
-                              fs::perms::group_read);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     TUrlList list(clock);
     list.SaveUrlFile(path);
     EXPECT_EQ(Slurp(path).size(), 8u);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace pagebell {
+
+class Clock;
+class Dialogs;
+class Launcher;
+class Paths;
+class Pump;
+class TrayIcon;
+class TUrlList;
+class TfrmMain;
+class TfrmPopup;
+class TfrmInstall;
+class TfrmKanban;
+
+// The platform services every form uses. Tests hand in fakes.
+struct Services {
+    Clock& clock;
+    Dialogs& dialogs;
+    Launcher& launcher;
+    Pump& pump;
+    Paths& paths;
+    TrayIcon& tray;
+};
+
+// What the other forms need of the resident form, which owns the program's entry list.
+class ResidentForm {
+public:
+    virtual ~ResidentForm() = default;
+    virtual TUrlList& Urls() = 0;
+    virtual bool IsFirstRun() const = 0;
+    virtual const std::string& GetBrowserPath() const = 0;
+    virtual void SetBrowserPath(std::string path) = 0;
+    // url.dat in the program's folder.
+    virtual std::filesystem::path UrlFilePath() const = 0;
+    // Saves the list to url.dat; false (after telling the user) when it could not.
+    virtual bool SaveUrls() = 0;
+    // Ends the program, saving the list on the way out.
+    virtual void CloseProgram() = 0;
+    // Refills the editor's key list, clears it and shows it.
+    virtual void OpenEditor() = 0;
+};
+
+// The one application object: the services and the five forms, which reach each other
+// through it. Forms that do not exist yet are null.
+struct TApp {
+    explicit TApp(Services s) : services(s) {}
+
+    Services services;
+    ResidentForm* frmTop = nullptr;
+    TfrmMain* frmMain = nullptr;
+    TfrmPopup* frmPopup = nullptr;
+    TfrmInstall* frmInstall = nullptr;
+    TfrmKanban* frmKanban = nullptr;
+};
+
+} // namespace pagebell

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "forms/AppContext.h"
+
+#include <memory>
+
+namespace pagebell {
+
+class TfrmTop;
+
+// Creates the forms in their fixed order, runs the event loop until the resident form
+// closes, and destroys the forms in reverse order.
+class Application {
+public:
+    explicit Application(Services services);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    void CreateForms();
+    void DestroyForms();
+    // CreateForms, the event loop, DestroyForms. Returns the program's exit code.
+    int Run();
+
+    TApp& Context() { return app_; }
+    TfrmTop* Top() const { return top_.get(); }
+
+private:
+    TApp app_;
+    std::unique_ptr<TfrmTop> top_;
+};
+
+} // namespace pagebell

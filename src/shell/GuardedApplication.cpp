@@ -1,0 +1,22 @@
+#include "shell/GuardedApplication.h"
+
+#include <exception>
+
+namespace pagebell {
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        if (ShowException) {
+            ShowException(QString::fromStdString(error.what()));
+        }
+    } catch (...) {
+        if (ShowException) {
+            ShowException(QStringLiteral("不明なエラーが発生しました。"));
+        }
+    }
+    return false;
+}
+
+} // namespace pagebell

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "forms/AppContext.h"
+#include "store/Url.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QAction;
+class QMenu;
+class QTimer;
+
+namespace pagebell {
+
+// The resident form: never shown, alive for the whole run. It owns the entry list, the tray
+// icon and its menu, the dispatcher's timer and the browser path.
+class TfrmTop final : public QWidget, public ResidentForm {
+    Q_OBJECT
+public:
+    explicit TfrmTop(TApp& app);
+    ~TfrmTop() override;
+
+    // ResidentForm
+    TUrlList& Urls() override { return *UrlList; }
+    bool IsFirstRun() const override { return FirstRun; }
+    const std::string& GetBrowserPath() const override { return BrowserPath; }
+    void SetBrowserPath(std::string path) override { BrowserPath = std::move(path); }
+    std::filesystem::path UrlFilePath() const override;
+    bool SaveUrls() override;
+    void CloseProgram() override;
+    void OpenEditor() override;
+
+    void FormCreate();
+    void FormDestroy();
+    void Timer1Timer();
+    void RetryTrayIcon();
+
+    void mnuUrlClick();
+    void mnuEndClick();
+    void mmUrlViewClick();
+    void mmWebClick();
+    void mmOkiniClick();
+    void mmRegistClick();
+    void mmSDelClick();
+
+    // Runs when the program is to end; the application object stops its event loop here.
+    std::function<void()> OnClose;
+
+    QTimer* Timer1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* mmUrlView = nullptr;
+    QAction* mmWeb = nullptr;
+    QMenu* S1 = nullptr;
+    QAction* mmRegist = nullptr;
+    QAction* mmSDel = nullptr;
+    QAction* mmOkini = nullptr;
+    QAction* mnuUrl = nullptr;
+    QAction* mnuEnd = nullptr;
+
+    std::unique_ptr<TUrlList> UrlList;
+    bool FirstRun = true;
+    std::string BrowserPath;
+
+    // Where a url.dat that could not be read was moved; empty when it loaded.
+    std::filesystem::path DamagedFilePath;
+    // False after a load failure that left the damaged file in place: it is never written over.
+    bool MaySaveUrlFile = true;
+
+private:
+    void BuildMenu();
+    void AddTrayIcon();
+    void UpdateMenuBeforeShow();
+    void LoadUrlFileAtStart(const std::filesystem::path& path);
+
+    TApp& app_;
+    QTimer* trayRetry_ = nullptr;
+    int trayRetriesLeft_ = 0;
+    bool closing_ = false;
+};
+
+} // namespace pagebell

@@ -1,0 +1,221 @@
+#include "e2e/DesktopSession.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+#include <csignal>
+#include <cstdlib>
+#include <unistd.h>
+
+#ifndef PAGEBELL_BINARY
+#error "PAGEBELL_BINARY must name the program under test"
+#endif
+#ifndef PAGEBELL_ARTIFACTS
+#error "PAGEBELL_ARTIFACTS must name the folder for screenshots"
+#endif
+
+namespace pagebell::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path MakeRoot() {
+    std::string pattern = (fs::temp_directory_path() / "pagebell-e2e-XXXXXX").string();
+    return ::mkdtemp(pattern.data());
+}
+
+QString Str(const fs::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+} // namespace
+
+bool DesktopSession::WaitUntil(const std::function<bool()>& condition,
+                               std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition()) {
+            return true;
+        }
+        QCoreApplication::processEvents();
+        QThread::msleep(100);
+    }
+    return condition();
+}
+
+bool WaitForExit(QProcess& process, std::chrono::milliseconds timeout) {
+    return process.state() == QProcess::NotRunning ||
+           process.waitForFinished(static_cast<int>(timeout.count()));
+}
+
+DesktopSession::DesktopSession() : root_(MakeRoot()) {
+    for (const char* folder : {"home", "home/.config", "home/.local/share", "runtime", "app"}) {
+        fs::create_directories(root_ / folder);
+    }
+    fs::permissions(root_ / "runtime", fs::perms::owner_all);
+    fs::copy_file(PAGEBELL_BINARY, ProgramFolder() / "pagebell");
+
+    env_ = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
+                             "SESSION_MANAGER", "XDG_CURRENT_DESKTOP"}) {
+        env_.remove(name);
+    }
+    env_.insert("HOME", Str(root_ / "home"));
+    env_.insert("XDG_CONFIG_HOME", Str(root_ / "home/.config"));
+    env_.insert("XDG_DATA_HOME", Str(root_ / "home/.local/share"));
+    env_.insert("XDG_RUNTIME_DIR", Str(root_ / "runtime"));
+    env_.insert("TMPDIR", Str(root_ / "home"));
+    env_.insert("LANG", "ja_JP.UTF-8");
+    env_.insert("QT_QPA_PLATFORM", "xcb");
+    StartDisplay();
+    if (Ready()) {
+        StartTray();
+    }
+}
+
+DesktopSession::~DesktopSession() {
+    for (auto& program : programs_) {
+        if (program->state() != QProcess::NotRunning) {
+            program->kill();
+            program->waitForFinished(5000);
+        }
+    }
+    for (auto* helper : {trayer_.get(), xvfb_.get()}) {
+        if (helper && helper->state() != QProcess::NotRunning) {
+            helper->terminate();
+            if (!helper->waitForFinished(3000)) {
+                helper->kill();
+                helper->waitForFinished(3000);
+            }
+        }
+    }
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+}
+
+void DesktopSession::StartDisplay() {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const int number = 100 + (static_cast<int>(::getpid()) + attempt * 7) % 800;
+        const QString socket = QString("/tmp/.X11-unix/X%1").arg(number);
+        if (QFile::exists(socket) || QFile::exists(QString("/tmp/.X%1-lock").arg(number))) {
+            continue;
+        }
+        xvfb_ = std::make_unique<QProcess>();
+        xvfb_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        xvfb_->start("Xvfb", {QString(":%1").arg(number), "-screen", "0", "1024x768x24",
+                              "-nolisten", "tcp", "-noreset"});
+        if (!xvfb_->waitForStarted(5000)) {
+            problem_ = "Xvfb could not be started: " + xvfb_->errorString();
+            return;
+        }
+        if (WaitUntil([&] { return QFile::exists(socket); }, std::chrono::seconds(10))) {
+            display_ = QString(":%1").arg(number);
+            env_.insert("DISPLAY", display_);
+            return;
+        }
+        xvfb_->kill();
+        xvfb_->waitForFinished(3000);
+    }
+    problem_ = "no free X display could be started";
+}
+
+void DesktopSession::StartTray() {
+    trayer_ = std::make_unique<QProcess>();
+    trayer_->setProcessEnvironment(env_);
+    trayer_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    trayer_->start("trayer",
+                   {"--edge",   "bottom",  "--align",       "right",        "--widthtype",
+                    "pixel",    "--width", "160",           "--heighttype", "pixel",
+                    "--height", "32",      "--SetDockType", "true",         "--transparent",
+                    "false",    "--tint",  "0xc0c0c0",      "--expand",     "true"});
+    if (!trayer_->waitForStarted(5000)) {
+        problem_ = "trayer could not be started: " + trayer_->errorString();
+        return;
+    }
+    const bool up = WaitUntil(
+        [&] {
+            return !Run("xdotool", {"search", "--classname", "trayer"}).trimmed().isEmpty();
+        },
+        std::chrono::seconds(10));
+    if (!up) {
+        problem_ = "trayer did not show its window";
+    }
+}
+
+QProcess& DesktopSession::StartProgram() {
+    auto program = std::make_unique<QProcess>();
+    program->setProcessEnvironment(env_);
+    program->setWorkingDirectory(Str(root_ / "home"));
+    program->start(Str(ProgramFolder() / "pagebell"), {});
+    program->waitForStarted(5000);
+    programs_.push_back(std::move(program));
+    return *programs_.back();
+}
+
+QString DesktopSession::Run(const QString& program, const QStringList& arguments, int timeoutMs) {
+    QProcess process;
+    process.setProcessEnvironment(env_);
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(1000);
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString DesktopSession::WaitForTrayIcon(std::chrono::milliseconds timeout) {
+    QString found;
+    WaitUntil(
+        [&] {
+            // Qt's embedded tray icon is a small window of the program's class, docked in trayer.
+            const QStringList ids =
+                Run("xdotool", {"search", "--onlyvisible", "--classname", "pagebell"})
+                    .split('\n', Qt::SkipEmptyParts);
+            for (const QString& id : ids) {
+                const QString geometry = Run("xdotool", {"getwindowgeometry", id});
+                const auto at = geometry.indexOf("Geometry: ");
+                if (at < 0) {
+                    continue;
+                }
+                const QStringList size = geometry.mid(at + 10).section('\n', 0, 0).split('x');
+                if (size.size() == 2 && size[0].toInt() <= 64 && size[1].toInt() <= 64) {
+                    found = id;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeout);
+    return found;
+}
+
+QStringList DesktopSession::VisibleWindows(const QString& name) {
+    return Run("xdotool", {"search", "--onlyvisible", "--name", name})
+        .split('\n', Qt::SkipEmptyParts);
+}
+
+QString DesktopSession::WaitForWindow(const QString& name, std::chrono::milliseconds timeout) {
+    QString found;
+    WaitUntil(
+        [&] {
+            const QStringList ids = VisibleWindows(name);
+            if (!ids.isEmpty()) {
+                found = ids.first();
+            }
+            return !found.isEmpty();
+        },
+        timeout);
+    return found;
+}
+
+std::filesystem::path DesktopSession::Screenshot(const QString& name) {
+    const fs::path folder = PAGEBELL_ARTIFACTS;
+    fs::create_directories(folder);
+    const fs::path file = folder / (name.toStdString() + ".png");
+    Run("import", {"-window", "root", Str(file)}, 20000);
+    return file;
+}
+
+} // namespace pagebell::e2e

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace pagebell::e2e {
+
+// A throw-away desktop for one test: an Xvfb display with a notification area (trayer), a
+// fresh HOME with XDG folders, and a copy of the program in its own folder, as a new user
+// who unpacked it would have.
+class DesktopSession {
+public:
+    DesktopSession();
+    ~DesktopSession();
+    DesktopSession(const DesktopSession&) = delete;
+    DesktopSession& operator=(const DesktopSession&) = delete;
+
+    // False (with the reason in Problem()) when Xvfb or trayer could not be started.
+    bool Ready() const { return problem_.isEmpty(); }
+    const QString& Problem() const { return problem_; }
+
+    const std::filesystem::path& Root() const { return root_; }
+    std::filesystem::path ProgramFolder() const { return root_ / "app"; }
+    std::filesystem::path UrlDat() const { return ProgramFolder() / "url.dat"; }
+    QProcessEnvironment Environment() const { return env_; }
+    void SetEnv(const QString& name, const QString& value) { env_.insert(name, value); }
+
+    // Starts the copied program; it is killed when the session ends.
+    QProcess& StartProgram();
+    // Runs a helper command on the display and returns its standard output.
+    QString Run(const QString& program, const QStringList& arguments, int timeoutMs = 10000);
+
+    // The tray icon's window id, waiting up to `timeout`; empty if none appeared.
+    QString WaitForTrayIcon(std::chrono::milliseconds timeout = std::chrono::seconds(15));
+    // Visible top-level windows whose title matches `name`.
+    QStringList VisibleWindows(const QString& name);
+    QString WaitForWindow(const QString& name, std::chrono::milliseconds timeout);
+    // Saves a picture of the whole screen into the build's artifacts folder.
+    std::filesystem::path Screenshot(const QString& name);
+
+    static bool WaitUntil(const std::function<bool()>& condition,
+                          std::chrono::milliseconds timeout);
+
+private:
+    void StartDisplay();
+    void StartTray();
+
+    std::filesystem::path root_;
+    QString display_;
+    QProcessEnvironment env_;
+    std::unique_ptr<QProcess> xvfb_;
+    std::unique_ptr<QProcess> trayer_;
+    std::vector<std::unique_ptr<QProcess>> programs_;
+    QString problem_;
+};
+
+bool WaitForExit(QProcess& process, std::chrono::milliseconds timeout);
+
+} // namespace pagebell::e2e

@@ -1,0 +1,129 @@
+#include "e2e/DesktopSession.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+
+namespace pagebell::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace std::string_literals;
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+const std::string kEmptyUrlDat = "\x32\0\0\0\0\0\0\0"s;
+
+class ResidentProgram : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!desktop.Ready()) {
+            GTEST_FAIL() << desktop.Problem().toStdString();
+        }
+    }
+
+    // Right-clicks the tray icon and waits for its menu to open.
+    void OpenTrayMenu(const QString& icon) {
+        desktop.Run("xdotool", {"mousemove", "--window", icon, "8", "8", "click", "3"});
+        ASSERT_TRUE(DesktopSession::WaitUntil([&] { return !MenuWindow().isEmpty(); }, 5s));
+    }
+
+    // The open menu: a visible pagebell window that is not the tray icon.
+    QString MenuWindow() {
+        for (const QString& id :
+             desktop.Run("xdotool", {"search", "--onlyvisible", "--classname", "pagebell"})
+                 .split('\n', Qt::SkipEmptyParts)) {
+            const QString geometry = desktop.Run("xdotool", {"getwindowgeometry", id});
+            const QString size = geometry.section("Geometry: ", 1).section('\n', 0, 0);
+            if (size.section('x', 0, 0).toInt() > 64) {
+                return id;
+            }
+        }
+        return {};
+    }
+
+    DesktopSession desktop;
+};
+
+TEST_F(ResidentProgram, NewUserSeesTheIconAndEndsTheProgramFromItsMenu) {
+    QProcess& program = desktop.StartProgram();
+    const QString icon = desktop.WaitForTrayIcon();
+    ASSERT_FALSE(icon.isEmpty()) << "no tray icon appeared";
+    EXPECT_FALSE(std::filesystem::exists(desktop.UrlDat()));
+
+    OpenTrayMenu(icon);
+    const auto shot = desktop.Screenshot("tray-menu");
+    EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+
+    desktop.Run("xdotool", {"key", "e"}); // 終了(&E)
+    ASSERT_TRUE(WaitForExit(program, 10s)) << "the program did not end";
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(ReadFile(desktop.UrlDat()), kEmptyUrlDat);
+
+    // The second start finds url.dat, so it is no first run: it simply sits in the tray.
+    QProcess& again = desktop.StartProgram();
+    ASSERT_FALSE(desktop.WaitForTrayIcon().isEmpty());
+    EXPECT_EQ(again.state(), QProcess::Running);
+}
+
+TEST_F(ResidentProgram, TerminateSignalSavesUrlDat) {
+    QProcess& program = desktop.StartProgram();
+    ASSERT_FALSE(desktop.WaitForTrayIcon().isEmpty());
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(WaitForExit(program, 10s));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(ReadFile(desktop.UrlDat()), kEmptyUrlDat);
+}
+
+TEST_F(ResidentProgram, SecondCopyRefusesToStart) {
+    QProcess& first = desktop.StartProgram();
+    ASSERT_FALSE(desktop.WaitForTrayIcon().isEmpty());
+
+    QProcess& second = desktop.StartProgram();
+    const QString box = desktop.WaitForWindow("Pagebell", 10s);
+    ASSERT_FALSE(box.isEmpty()) << "no message from the second copy";
+    desktop.Screenshot("second-copy");
+    desktop.Run("xdotool", {"windowactivate", "--sync", box});
+    desktop.Run("xdotool", {"key", "--window", box, "Return"});
+    ASSERT_TRUE(WaitForExit(second, 10s));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_NE(QString::fromUtf8(second.readAllStandardError()).indexOf("already running"), -1);
+    EXPECT_FALSE(std::filesystem::exists(desktop.UrlDat()));
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+TEST_F(ResidentProgram, DamagedUrlDatIsKeptAside) {
+    const std::string damaged = "\x32\0\0\0\x05\0\0\0\x04\0\0\0ab"s;
+    {
+        std::ofstream out(desktop.UrlDat(), std::ios::binary);
+        out << damaged;
+    }
+    QProcess& program = desktop.StartProgram();
+    const QString box = desktop.WaitForWindow("Pagebell", 15s);
+    ASSERT_FALSE(box.isEmpty()) << "the load error was not shown";
+    desktop.Screenshot("damaged-url-dat");
+    desktop.Run("xdotool", {"windowactivate", "--sync", box});
+    desktop.Run("xdotool", {"key", "--window", box, "Return"});
+    ASSERT_FALSE(desktop.WaitForTrayIcon().isEmpty());
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(WaitForExit(program, 10s));
+
+    std::vector<std::filesystem::path> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(desktop.ProgramFolder())) {
+        if (entry.path().filename().string().rfind("url.dat.damaged-", 0) == 0) {
+            aside.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadFile(aside[0]), damaged);
+    EXPECT_EQ(ReadFile(desktop.UrlDat()), kEmptyUrlDat);
+}
+
+} // namespace
+} // namespace pagebell::e2e

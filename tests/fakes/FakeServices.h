@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/Launcher.h"
+#include "platform/Paths.h"
+#include "platform/Pump.h"
+#include "platform/TrayIcon.h"
+
+#include <QCoreApplication>
+#include <QIcon>
+#include <QMenu>
+#include <QString>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace pagebell::test {
+
+class RecordingLauncher final : public Launcher {
+public:
+    struct Launch {
+        std::string browserPath;
+        std::string url;
+    };
+    void Open(const std::string& browserPath, const std::string& url) override {
+        launches.push_back({browserPath, url});
+    }
+    std::vector<Launch> launches;
+};
+
+// Runs pending events like the real pump but never sleeps; it counts what it was asked.
+class FakePump final : public Pump {
+public:
+    void ProcessMessages() override {
+        ++processed;
+        if (onProcess) {
+            onProcess();
+        }
+        QCoreApplication::processEvents();
+    }
+    void Sleep(int milliseconds) override { sleeps.push_back(milliseconds); }
+
+    int processed = 0;
+    std::vector<int> sleeps;
+    std::function<void()> onProcess;
+};
+
+// Every folder is a folder of a temporary tree that the test owns.
+class FakePaths final : public Paths {
+public:
+    explicit FakePaths(std::filesystem::path root) : root_(std::move(root)) {
+        for (const char* name : {"bin", "tmp", "autostart", "Favorites"}) {
+            std::filesystem::create_directories(root_ / name);
+        }
+    }
+    std::filesystem::path ExecutablePath() const override { return root_ / "bin" / "pagebell"; }
+    std::filesystem::path ExeFolder() const override { return root_ / "bin"; }
+    std::filesystem::path TempFolder() const override { return root_ / "tmp"; }
+    std::filesystem::path StartupFolder() const override { return root_ / "autostart"; }
+    std::filesystem::path FavoritesFolder() const override { return root_ / "Favorites"; }
+
+private:
+    std::filesystem::path root_;
+};
+
+class FakeTray final : public TrayIcon {
+public:
+    bool IsAvailable() const override { return available; }
+    void Add(const QIcon&, const QString& addedTip, QMenu* addedMenu) override {
+        ++adds;
+        tip = addedTip;
+        menu = addedMenu;
+        shown = available;
+    }
+    void Remove() override {
+        ++removes;
+        shown = false;
+    }
+    bool IsShown() const override { return shown; }
+
+    // What a right click does: the menu is brought up to date and shown.
+    void RightClick() {
+        if (OnMenuAboutToShow) {
+            OnMenuAboutToShow();
+        }
+    }
+
+    bool available = true;
+    bool shown = false;
+    int adds = 0;
+    int removes = 0;
+    QString tip;
+    QMenu* menu = nullptr;
+};
+
+} // namespace pagebell::test

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "fakes/FakeDialogs.h"
+#include "fakes/FakeServices.h"
+#include "fakes/TempFolder.h"
+#include "shell/Application.h"
+#include "shell/Top.h"
+#include "store/Clock.h"
+#include "store/DateTime.h"
+
+#include <fstream>
+#include <memory>
+
+namespace pagebell::test {
+
+// A whole application on fake services, with its program folder in a temporary tree.
+class AppFixture {
+public:
+    AppFixture() : paths(folder.Path()) {}
+
+    Application& Start() {
+        app = std::make_unique<Application>(Services{clock, dialogs, launcher, pump, paths, tray});
+        app->CreateForms();
+        app->Top()->OnClose = [this] { ++closeRequests; };
+        return *app;
+    }
+    void Stop() { app.reset(); }
+
+    TfrmTop& Top() { return *app->Top(); }
+    std::filesystem::path UrlDat() const { return paths.ExeFolder() / "url.dat"; }
+
+    std::string ReadFile(const std::filesystem::path& path) const {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    void WriteFile(const std::filesystem::path& path, std::string_view bytes) const {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    TempFolder folder;
+    FakeClock clock{StrToDateTime("2026/12/17 09:00:00").value()};
+    FakeDialogs dialogs;
+    RecordingLauncher launcher;
+    FakePump pump;
+    FakePaths paths;
+    FakeTray tray;
+    std::unique_ptr<Application> app;
+    int closeRequests = 0;
+};
+
+} // namespace pagebell::test

@@ -1,0 +1,146 @@
+#include "shell/AppFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace pagebell::test {
+namespace {
+
+using namespace std::string_literals;
+using testing::HasSubstr;
+
+class ResidentFormTest : public testing::Test, public AppFixture {};
+
+QStringList Captions(const QMenu* menu) {
+    QStringList captions;
+    for (const QAction* action : menu->actions()) {
+        captions << action->text();
+        if (action->menu()) {
+            for (const QAction* sub : action->menu()->actions()) {
+                captions << "  " + sub->text();
+            }
+        }
+    }
+    return captions;
+}
+
+TEST_F(ResidentFormTest, FirstRunInAnEmptyFolderEndsWithAnEmptyUrlDat) {
+    Start();
+    EXPECT_TRUE(Top().FirstRun);
+    EXPECT_EQ(Top().UrlList->Count(), 0);
+    EXPECT_TRUE(tray.IsShown());
+    EXPECT_EQ(tray.tip, "Pagebell");
+    EXPECT_EQ(tray.menu, Top().PopupMenu1);
+    EXPECT_EQ(Captions(tray.menu),
+              (QStringList{"URLリストの表示(&V)", "イベント情報(&I)", "ｽﾀｰﾄｱｯﾌﾟ(&S)", "  作成(&R)",
+                           "  削除(&D)", "お気に入りの追加(&F)", "URLの追加(&U)", "終了(&E)"}));
+    EXPECT_FALSE(std::filesystem::exists(UrlDat()));
+
+    Top().mnuEnd->trigger();
+    EXPECT_EQ(closeRequests, 1);
+    Stop();
+    EXPECT_EQ(ReadFile(UrlDat()), "\x32\0\0\0\0\0\0\0"s);
+    EXPECT_EQ(tray.removes, 1);
+
+    Start();
+    EXPECT_FALSE(Top().FirstRun);
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(ResidentFormTest, EntriesSurviveARestart) {
+    Start();
+    TUrl* entry = Top().UrlList->AddKey("news");
+    entry->Url = "http://news.example/";
+    entry->Active = 1;
+    entry->NextTime = 40000.5;
+    Stop();
+    Start();
+    ASSERT_EQ(Top().UrlList->Count(), 1);
+    EXPECT_EQ(Top().UrlList->UrlAt(0)->Url, "http://news.example/");
+    EXPECT_EQ(Top().UrlList->UrlAt(0)->NextTime, 40000.5);
+}
+
+TEST_F(ResidentFormTest, DamagedUrlDatIsMovedAsideAndNeverOverwritten) {
+    // One whole record, then a second one cut short.
+    TUrlList list(clock);
+    list.AddKey("kept")->Url = "http://kept.example/";
+    list.AddKey("lost");
+    list.SaveUrlFile(UrlDat());
+    const std::string whole = ReadFile(UrlDat());
+    const std::string damaged = whole.substr(0, whole.size() - 10);
+    WriteFile(UrlDat(), damaged);
+
+    Start();
+    EXPECT_FALSE(Top().FirstRun);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    const auto& shown = dialogs.shown[0];
+    EXPECT_EQ(shown.caption, "Pagebell");
+    EXPECT_EQ(shown.icon, MessageIcon::Error);
+    EXPECT_THAT(shown.text.toStdString(), HasSubstr(UrlDat().string()));
+    ASSERT_FALSE(Top().DamagedFilePath.empty());
+    EXPECT_THAT(shown.text.toStdString(), HasSubstr(Top().DamagedFilePath.string()));
+    EXPECT_EQ(Top().DamagedFilePath.filename().string().rfind("url.dat.damaged-20261217-0900", 0),
+              0u);
+    EXPECT_EQ(Top().UrlList->Count(), 1);
+    const auto aside = Top().DamagedFilePath;
+
+    Stop();
+    EXPECT_EQ(ReadFile(aside), damaged);
+    TUrlList saved(clock);
+    saved.LoadUrlFile(UrlDat());
+    ASSERT_EQ(saved.Count(), 1);
+    EXPECT_EQ(saved.UrlAt(0)->Url, "http://kept.example/");
+}
+
+TEST_F(ResidentFormTest, TimerWaitsFiveSecondsThenAMinute) {
+    Start();
+    EXPECT_TRUE(Top().Timer1->isActive());
+    EXPECT_EQ(Top().Timer1->interval(), 5000);
+    Top().Timer1Timer();
+    EXPECT_EQ(Top().Timer1->interval(), 60000);
+    Top().Timer1Timer();
+    EXPECT_EQ(Top().Timer1->interval(), 60000);
+}
+
+TEST_F(ResidentFormTest, MissingNotificationAreaIsReportedAndRetried) {
+    tray.available = false;
+    Start();
+    EXPECT_FALSE(tray.IsShown());
+    QApplication::processEvents();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_THAT(dialogs.shown[0].text.toStdString(), HasSubstr("通知領域"));
+
+    tray.available = true;
+    Top().RetryTrayIcon();
+    EXPECT_TRUE(tray.IsShown());
+    EXPECT_EQ(tray.menu, Top().PopupMenu1);
+    EXPECT_EQ(closeRequests, 0);
+}
+
+TEST_F(ResidentFormTest, NotificationAreaThatNeverAppearsEndsTheProgramWithAMessage) {
+    tray.available = false;
+    Start();
+    QApplication::processEvents();
+    for (int i = 0; i < 100 && closeRequests == 0; ++i) {
+        Top().RetryTrayIcon();
+    }
+    EXPECT_EQ(closeRequests, 1);
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_THAT(dialogs.shown[1].text.toStdString(), HasSubstr("終了"));
+    Stop();
+    EXPECT_TRUE(std::filesystem::exists(UrlDat()));
+}
+
+TEST_F(ResidentFormTest, UrlListViewItemIsHiddenWhileThePopupListsNothing) {
+    Start();
+    tray.RightClick();
+    EXPECT_FALSE(Top().mmUrlView->isVisible());
+}
+
+} // namespace
+} // namespace pagebell::test

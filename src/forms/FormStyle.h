@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+class QWidget;
+
+namespace pagebell {
+
+// Colours and faces shared by the program's windows.
+namespace colors {
+inline const QColor kTeal{0, 128, 128};
+inline const QColor kPaleYellow{254, 253, 207}; // list and edit boxes
+inline const QColor kLilac{128, 128, 255};      // the install dialog
+inline const QColor kButtonFace{240, 240, 240};
+} // namespace colors
+
+// "ＭＳ Ｐゴシック" (proportional) and "ＭＳ ゴシック" (fixed) at a height in pixels; the desktop maps
+// them to its metric-compatible Japanese faces.
+QFont PGothic(int pixelHeight, bool bold = false);
+QFont Gothic(int pixelHeight, bool bold = false);
+
+// Fills the widget's own background with the colour (Qt widgets are see-through by default).
+void SetGround(QWidget& widget, const QColor& color);
+// The colour of text drawn by the widget.
+void SetTextColor(QWidget& widget, const QColor& color);
+
+} // namespace pagebell

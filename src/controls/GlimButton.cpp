@@ -1,0 +1,355 @@
+#include "controls/GlimButton.h"
+
+#include <QEnterEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <qdrawutil.h>
+
+namespace pagebell {
+
+namespace {
+
+CaptionFont DefaultCaptionFont() {
+    return {QGuiApplication::font(), QGuiApplication::palette().color(QPalette::WindowText)};
+}
+
+bool IsReturn(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+TGlimButton::TGlimButton(QWidget* parent)
+    : QWidget(parent), shownFont_{font(), palette().color(QPalette::WindowText)},
+      shownColor_(palette().color(QPalette::Button)), activeFont_(DefaultCaptionFont()),
+      activeColor_(shownColor_), focusFont_(DefaultCaptionFont()), focusColor_(shownColor_) {
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TGlimButton::SetCaption(const QString& caption) {
+    caption_ = caption;
+    update();
+}
+
+void TGlimButton::SetHint(const QString& hint) {
+    setToolTip(hint);
+    setStatusTip(hint);
+}
+
+const CaptionFont& TGlimButton::GetHojiFont() const {
+    return focused_ || mouseIn_ ? hojiFont_ : shownFont_;
+}
+
+void TGlimButton::SetHojiFont(const CaptionFont& font) {
+    if (focused_ || mouseIn_)
+        hojiFont_ = font;
+    else
+        ShowLook(font, shownColor_);
+}
+
+QColor TGlimButton::GetHojiColor() const {
+    return focused_ || mouseIn_ ? hojiColor_ : shownColor_;
+}
+
+void TGlimButton::SetHojiColor(const QColor& color) {
+    if (focused_ || mouseIn_)
+        hojiColor_ = color;
+    else
+        ShowLook(shownFont_, color);
+}
+
+void TGlimButton::SetBtnBevel(int width) {
+    btnBevel_ = width < 0 ? 0 : width;
+    update();
+}
+
+void TGlimButton::SetGetFocus(bool enabled) {
+    getFocus_ = enabled;
+    if (enabled) {
+        if (!focusBox_)
+            CreateFocusBox();
+        focusBox_->show();
+    } else if (focusBox_) {
+        focusBox_->hide();
+    }
+}
+
+void TGlimButton::SetBtnTabStop(bool tabStop) {
+    btnTabStop_ = tabStop;
+    if (focusBox_)
+        focusBox_->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+// The box sits wholly above the client area, where the button clips it away, so it can
+// hold the keyboard focus without ever being seen.
+void TGlimButton::CreateFocusBox() {
+    focusBox_ = new QLineEdit(this);
+    const int height = focusBox_->sizeHint().height();
+    focusBox_->setGeometry(0, -1 - height, 2, height);
+    focusBox_->setReadOnly(true);
+    SetBtnTabStop(btnTabStop_);
+    focusBox_->installEventFilter(this);
+    FollowInTabOrder();
+}
+
+// A new child joins the end of the window's tab order; Tab should reach the box where it
+// reaches the button. Qt only reorders widgets that take focus, which the button itself
+// does not, so it does for the moment of the move.
+void TGlimButton::FollowInTabOrder() {
+    const Qt::FocusPolicy own = focusPolicy();
+    setFocusPolicy(Qt::TabFocus);
+    setTabOrder(this, focusBox_);
+    setFocusPolicy(own);
+}
+
+void TGlimButton::Copy(const TGlimButton& source) {
+    resize(source.width(), source.height());
+    ShowLook(source.shownFont_, source.shownColor_);
+    SetActiveFont(source.activeFont_);
+    SetActiveColor(source.activeColor_);
+    SetFocusFont(source.focusFont_);
+    SetFocusColor(source.focusColor_);
+    SetBtnBevel(source.btnBevel_);
+    SetGetFocus(source.getFocus_);
+    SetCanMouseFocus(source.canMouseFocus_);
+    const auto takeIfSet = [this, &source](auto handler) {
+        if (source.*handler)
+            this->*handler = source.*handler;
+    };
+    takeIfSet(&TGlimButton::OnBtnClick);
+    takeIfSet(&TGlimButton::OnEnter);
+    takeIfSet(&TGlimButton::OnExit);
+    takeIfSet(&TGlimButton::OnMouseEnter);
+    takeIfSet(&TGlimButton::OnMouseLeave);
+    takeIfSet(&TGlimButton::OnKeyDown);
+    takeIfSet(&TGlimButton::OnKeyUp);
+}
+
+void TGlimButton::SetFocus() {
+    if (focusBox_ && focusBox_->isVisibleTo(this))
+        focusBox_->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
+}
+
+void TGlimButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), shownColor_);
+    if (bevel_ != BevelStyle::None && btnBevel_ > 0)
+        qDrawShadePanel(&painter, rect(), palette(), bevel_ == BevelStyle::Lowered, btnBevel_);
+    painter.setFont(shownFont_.font);
+    if (isEnabled()) {
+        painter.setPen(shownFont_.color);
+        painter.drawText(rect(), Qt::AlignCenter, caption_);
+        return;
+    }
+    // Disabled: an engraved caption, a light copy below and to the right of a shadowed one.
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawText(rect().translated(1, 1), Qt::AlignCenter, caption_);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawText(rect(), Qt::AlignCenter, caption_);
+}
+
+void TGlimButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        clickArmed_ = true;
+    MouseDown();
+    event->accept();
+}
+
+// The second press of a double click comes as this event instead of a press: it lowers the
+// bevel but never arms a click.
+void TGlimButton::mouseDoubleClickEvent(QMouseEvent* event) {
+    MouseDown();
+    event->accept();
+}
+
+void TGlimButton::mouseReleaseEvent(QMouseEvent* event) {
+    const bool releasedOver = rect().contains(event->position().toPoint());
+    if (event->button() == Qt::LeftButton) {
+        const bool click = clickArmed_ && releasedOver;
+        clickArmed_ = false;
+        if (click)
+            ShapeClick();
+    }
+    MouseUp(releasedOver);
+    event->accept();
+}
+
+// Enter and leave come in pairs here: a disabled button takes no enter, and a button that
+// took one gets its leave even when it has been disabled since, so no look is left behind.
+void TGlimButton::enterEvent(QEnterEvent* event) {
+    if (isEnabled() && !pointerInside_) {
+        pointerInside_ = true;
+        MouseEnter();
+    }
+    QWidget::enterEvent(event);
+}
+
+void TGlimButton::leaveEvent(QEvent* event) {
+    if (pointerInside_) {
+        pointerInside_ = false;
+        MouseLeave();
+    }
+    QWidget::leaveEvent(event);
+}
+
+bool TGlimButton::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != focusBox_)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (!focused_)
+            EnterShori();
+        break;
+    case QEvent::FocusOut:
+        ExitShori();
+        break;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        // Held keys repeat as press/release pairs on some systems; only the last release counts.
+        if (event->type() == QEvent::KeyRelease && keyEvent->isAutoRepeat())
+            return true;
+        int key = keyEvent->key();
+        const bool usedUp = event->type() == QEvent::KeyPress
+                                ? FocusKeyDown(key, keyEvent->modifiers())
+                                : FocusKeyUp(key, keyEvent->modifiers());
+        return usedUp || key == 0;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TGlimButton::MouseDown() {
+    SetBevel(BevelStyle::Lowered);
+    if (canMouseFocus_ && getFocus_ && !focused_ && focusBox_)
+        focusBox_->setFocus(Qt::MouseFocusReason);
+}
+
+// A release away from the button (the pointer dragged off it while held) leaves it flat
+// unless it holds the focus; the pointer-leave has already brought back the normal look.
+void TGlimButton::MouseUp(bool releasedOver) {
+    if (releasedOver || focused_)
+        SetBevel(BevelStyle::Raised);
+    else
+        SetBevel(BevelStyle::None);
+}
+
+void TGlimButton::MouseEnter() {
+    if (!focused_) {
+        mouseIn_ = true;
+        HoldNormalLook();
+    }
+    ShowLook(activeFont_, activeColor_);
+    SetBevel(BevelStyle::Raised);
+    Raise(OnMouseEnter);
+}
+
+void TGlimButton::MouseLeave() {
+    if (mouseIn_) {
+        mouseIn_ = false;
+        ShowLook(hojiFont_, hojiColor_);
+        SetBevel(BevelStyle::None);
+    } else if (focused_) {
+        ShowLook(focusFont_, focusColor_);
+    }
+    Raise(OnMouseLeave);
+}
+
+void TGlimButton::ShapeClick() {
+    Raise(OnBtnClick);
+}
+
+void TGlimButton::EnterShori() {
+    focused_ = true;
+    if (!mouseIn_)
+        HoldNormalLook();
+    mouseIn_ = false;
+    ShowLook(focusFont_, focusColor_);
+    if (bevel_ != BevelStyle::Lowered)
+        SetBevel(BevelStyle::Raised);
+    Raise(OnEnter);
+}
+
+// A Return still held as the focus goes is forgotten: its release lands elsewhere, and a
+// later release here must not click.
+void TGlimButton::ExitShori() {
+    enterDown_ = false;
+    if (focused_) {
+        focused_ = false;
+        ShowLook(hojiFont_, hojiColor_);
+        SetBevel(BevelStyle::None);
+    }
+    Raise(OnExit);
+}
+
+bool TGlimButton::FocusKeyDown(int& key, Qt::KeyboardModifiers shift) {
+    if (OnKeyDown)
+        OnKeyDown(this, key, shift);
+    if (!IsReturn(key))
+        return false;
+    if (!enterDown_) {
+        enterDown_ = true;
+        SetBevel(BevelStyle::Lowered);
+    }
+    return true;
+}
+
+bool TGlimButton::FocusKeyUp(int& key, Qt::KeyboardModifiers shift) {
+    if (OnKeyUp)
+        OnKeyUp(this, key, shift);
+    if (IsReturn(key) && enterDown_) {
+        enterDown_ = false;
+        SetBevel(BevelStyle::Raised);
+        Raise(OnBtnClick);
+        return true;
+    }
+    if (key == Qt::Key_Up || key == Qt::Key_Left) {
+        key = 0;
+        MoveFocus(false);
+    } else if (key == Qt::Key_Down || key == Qt::Key_Right) {
+        key = 0;
+        MoveFocus(true);
+    }
+    return false;
+}
+
+// Walks the window's focus chain as Tab and Shift+Tab do. It runs once the key event is
+// over, so the focus box finishes its key-up before it loses the focus.
+void TGlimButton::MoveFocus(bool forward) {
+    QMetaObject::invokeMethod(
+        this, [this, forward] { focusNextPrevChild(forward); }, Qt::QueuedConnection);
+}
+
+void TGlimButton::ShowLook(const CaptionFont& font, const QColor& color) {
+    shownFont_ = font;
+    shownColor_ = color;
+    setFont(font.font);
+    update();
+}
+
+void TGlimButton::HoldNormalLook() {
+    hojiFont_ = shownFont_;
+    hojiColor_ = shownColor_;
+}
+
+void TGlimButton::SetBevel(BevelStyle style) {
+    if (btnBevel_ == 0 || style == bevel_)
+        return;
+    bevel_ = style;
+    update();
+}
+
+void TGlimButton::Raise(const TGlimNotifyEvent& handler) {
+    if (handler)
+        handler(this);
+}
+
+} // namespace pagebell

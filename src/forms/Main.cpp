@@ -1,0 +1,128 @@
+// The editor window's construction: its handlers and the hints of every window.
+#include "forms/Main.h"
+
+#include "controls/GlimButton.h"
+#include "controls/UpDown.h"
+#include "forms/MainKeyList.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+
+namespace pagebell {
+namespace {
+
+// The status bar shows the hint of whatever control of any window is under the pointer:
+// Qt announces it to the control and its parents as a status tip.
+class HintWatcher final : public QObject {
+public:
+    HintWatcher(TfrmMain& editor) : QObject(&editor), editor_(editor) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::StatusTip) {
+            editor_.ShowAppHint(static_cast<QStatusTipEvent*>(event)->tip());
+        }
+        return false;
+    }
+
+private:
+    TfrmMain& editor_;
+};
+
+constexpr Qt::WindowFlags kFixedWindowWithCloseBox =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    Qt::WindowCloseButtonHint;
+
+} // namespace
+
+TfrmMain::TfrmMain(TApp& app) : QMainWindow(nullptr, kFixedWindowWithCloseBox), app_(app) {
+    BuildControls();
+    BuildMenu();
+    SetTabOrder();
+    ConnectHandlers();
+    new HintWatcher(*this);
+    app_.frmMain = this;
+}
+
+TfrmMain::~TfrmMain() {
+    if (app_.frmMain == this) {
+        app_.frmMain = nullptr;
+    }
+}
+
+void TfrmMain::ConnectHandlers() {
+    connect(lbUrlList, &TKeyListBox::UserSelectionChanged, this, [this] { lbUrlListClick(); });
+    connect(lbUrlList, &QListWidget::itemDoubleClicked, this, [this] { lbUrlListDblClick(); });
+
+    const auto changed = [this] { edUrlChange(); };
+    for (QLineEdit* box :
+         {edUrl, edYear, edMonth, edDay, edHour, edMin, edInterval, edDay2, edHour2, edMin2}) {
+        connect(box, &QLineEdit::textChanged, this, changed);
+    }
+    connect(cbType, &QComboBox::currentIndexChanged, this, changed);
+    connect(cbType2, &QComboBox::currentIndexChanged, this, changed);
+    connect(cbDel, &QCheckBox::toggled, this, changed);
+
+    connect(rbSitei, &QRadioButton::clicked, this, [this] { rbSiteiClick(); });
+    connect(rbInterval, &QRadioButton::clicked, this, [this] { rbIntervalClick(); });
+    connect(rbMai, &QRadioButton::clicked, this, [this] { rbMaiClick(); });
+
+    ybAdd->OnBtnClick = [this](TGlimButton*) { ybAddBtnClick(); };
+    ybDel->OnBtnClick = [this](TGlimButton*) { ybDelBtnClick(); };
+    ybKeyMod->OnBtnClick = [this](TGlimButton*) { ybKeyModBtnClick(); };
+    ybOkini->OnBtnClick = [this](TGlimButton*) { ybOkiniBtnClick(); };
+    ybWeb->OnBtnClick = [this](TGlimButton*) { ybWebBtnClick(); };
+    ybOpenURL->OnBtnClick = [this](TGlimButton*) { ybOpenURLBtnClick(); };
+    ybKaku->OnBtnClick = [this](TGlimButton*) { ybKakuBtnClick(); };
+    ybEnd->OnBtnClick = [this](TGlimButton*) { ybEndBtnClick(); };
+
+    connect(L1, &QAction::triggered, this, [this] { ybEndBtnClick(); });
+    connect(mmENd, &QAction::triggered, this, [this] { mmENdClick(); });
+    connect(mmAdd, &QAction::triggered, this, [this] { ybAddBtnClick(); });
+    connect(mmDel, &QAction::triggered, this, [this] { ybDelBtnClick(); });
+    connect(mmMod, &QAction::triggered, this, [this] { ybKeyModBtnClick(); });
+    connect(mmOkini, &QAction::triggered, this, [this] { ybOkiniBtnClick(); });
+    connect(mmWeb, &QAction::triggered, this, [this] { ybWebBtnClick(); });
+    connect(mmRegist, &QAction::triggered, this, [this] { mmRegistClick(); });
+    connect(mmSDel, &QAction::triggered, this, [this] { mmSDelClick(); });
+}
+
+void TfrmMain::ShowAppHint(const QString& hint) {
+    StatusBar1->showMessage(hint);
+}
+
+// The window opens in the middle of the screen; after that it stays where the user put it.
+void TfrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (placed_) {
+        return;
+    }
+    placed_ = true;
+    if (const QScreen* shownOn = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(shownOn->geometry().center());
+        move(frame.topLeft());
+    }
+}
+
+ResidentForm& TfrmMain::Top() const {
+    return *app_.frmTop;
+}
+
+TUrlList& TfrmMain::Urls() const {
+    return app_.frmTop->Urls();
+}
+
+// Favourites and the Startup folder are wired up with those features.
+void TfrmMain::ybOkiniBtnClick() {}
+void TfrmMain::mmRegistClick() {}
+void TfrmMain::mmSDelClick() {}
+
+} // namespace pagebell

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "forms/AppContext.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QRadioButton;
+class QStatusBar;
+
+namespace pagebell {
+
+class TGlimButton;
+class TKeyListBox;
+class TUpDown;
+class TUrl;
+
+// The editor window: every entry of the program's list by its key name, and the URL and
+// schedule of one entry at a time. It keeps no copy of an entry, only the key names in its
+// list box and one entry's fields in its controls. Created hidden; the resident form shows
+// it (refilling the key list and clearing the fields first), and closing it only hides it.
+class TfrmMain final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TfrmMain(TApp& app);
+    ~TfrmMain() override;
+
+    // Moving between the entry's fields and the controls.
+    void ClearEditor();
+    void LoadEntry(TUrl* entry);
+    void StoreEntry(TUrl* entry);
+    void ShowDateTime(double dateTime);
+    // The date boxes as a date-time; empty when their texts name no date and time of day.
+    std::optional<double> ComposeDateTime() const;
+    void SetScrollWidth();
+    // Replaces the key list with the list's key names, leaving nothing selected.
+    void SetKeyList(const TUrlList& urls);
+
+    // Handlers of the controls.
+    void rbSiteiClick();
+    void rbIntervalClick();
+    void rbMaiClick();
+    void edUrlChange();
+    void lbUrlListClick();
+    void lbUrlListDblClick();
+    void ShowAppHint(const QString& hint);
+
+    // Commands.
+    void ybAddBtnClick();
+    void ybDelBtnClick();
+    void ybKakuBtnClick();
+    void ybKeyModBtnClick();
+    void ybOpenURLBtnClick();
+    void ybWebBtnClick();
+    void ybEndBtnClick();
+    void mmENdClick();
+    void ybOkiniBtnClick();
+    void mmRegistClick();
+    void mmSDelClick();
+    // 0, or the code (-1 to -8) of the first check that the fields fail.
+    std::int32_t ValidateInput();
+
+    QWidget* ClientArea = nullptr;
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* mmFile = nullptr;
+    QAction* L1 = nullptr;
+    QAction* mmENd = nullptr;
+    QMenu* mmEdit = nullptr;
+    QAction* mmAdd = nullptr;
+    QAction* mmDel = nullptr;
+    QAction* mmMod = nullptr;
+    QAction* mmOkini = nullptr;
+    QAction* mmWeb = nullptr;
+    QMenu* S1 = nullptr;
+    QAction* mmRegist = nullptr;
+    QAction* mmSDel = nullptr;
+
+    QLabel* Label1 = nullptr;
+    TKeyListBox* lbUrlList = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* edUrl = nullptr;
+    QWidget* Panel1 = nullptr;
+    QRadioButton* rbSitei = nullptr;
+    QCheckBox* cbDel = nullptr;
+    QWidget* Panel2 = nullptr;
+    QLineEdit* edYear = nullptr;
+    TUpDown* udYear = nullptr;
+    QLineEdit* edMonth = nullptr;
+    TUpDown* udMonth = nullptr;
+    QLineEdit* edDay = nullptr;
+    TUpDown* udDay = nullptr;
+    QLineEdit* edHour = nullptr;
+    TUpDown* udHour = nullptr;
+    QLineEdit* edMin = nullptr;
+    TUpDown* udMin = nullptr;
+    QRadioButton* rbInterval = nullptr;
+    QWidget* Panel3 = nullptr;
+    QLineEdit* edInterval = nullptr;
+    QComboBox* cbType = nullptr;
+    QRadioButton* rbMai = nullptr;
+    QWidget* Panel4 = nullptr;
+    QComboBox* cbType2 = nullptr;
+    QLineEdit* edDay2 = nullptr;
+    TUpDown* udDay2 = nullptr;
+    QLineEdit* edHour2 = nullptr;
+    TUpDown* udHour2 = nullptr;
+    QLineEdit* edMin2 = nullptr;
+    TUpDown* udMin2 = nullptr;
+    TGlimButton* ybAdd = nullptr;
+    TGlimButton* ybDel = nullptr;
+    TGlimButton* ybKeyMod = nullptr;
+    TGlimButton* ybOkini = nullptr;
+    TGlimButton* ybWeb = nullptr;
+    TGlimButton* ybOpenURL = nullptr;
+    TGlimButton* ybKaku = nullptr;
+    TGlimButton* ybEnd = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+
+    // The controls may differ from the entry last loaded.
+    bool FChanged = false;
+    // Position in the key list of the entry last loaded.
+    std::int32_t FLoadedIndex = 0;
+    // The last confirm stored the entry and saved the file.
+    bool FConfirmed = false;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    using BoxAndArrows = std::pair<QLineEdit*, TUpDown*>;
+
+    void BuildControls();
+    void BuildMenu();
+    void SetTabOrder();
+    void ConnectHandlers();
+    std::array<BoxAndArrows, 5> DateBoxes() const;
+    std::array<BoxAndArrows, 3> PeriodicBoxes() const;
+    void UncheckKinds();
+    void EnableSubPanel(QWidget* panel);
+    // The key name typed into an input box as stored bytes; empty (after telling the user)
+    // when it holds a character that cannot be stored.
+    std::optional<std::string> StorableKey(const QString& typed, const QString& caption);
+    bool KeyListHolds(const std::string& keyName) const;
+    ResidentForm& Top() const;
+    TUrlList& Urls() const;
+
+    TApp& app_;
+    bool placed_ = false;
+};
+
+} // namespace pagebell

@@ -1,0 +1,235 @@
+// Moving one entry's fields between the entry and the editor's controls.
+#include "forms/Main.h"
+
+#include "controls/GlimButton.h"
+#include "controls/UpDown.h"
+#include "forms/MainKeyList.h"
+#include "forms/MainText.h"
+#include "platform/Dialogs.h"
+#include "platform/TextCodec.h"
+#include "store/Clock.h"
+#include "store/DateTime.h"
+#include "store/Url.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <algorithm>
+
+namespace pagebell {
+namespace {
+
+// The list box's extent leaves room after the widest key.
+constexpr int kScrollMargin = 12;
+
+QString Padded(int value, int width) {
+    return QStringLiteral("%1").arg(value, width, 10, QChar(u'0'));
+}
+
+} // namespace
+
+std::array<TfrmMain::BoxAndArrows, 5> TfrmMain::DateBoxes() const {
+    return {
+        {{edYear, udYear}, {edMonth, udMonth}, {edDay, udDay}, {edHour, udHour}, {edMin, udMin}}};
+}
+
+std::array<TfrmMain::BoxAndArrows, 3> TfrmMain::PeriodicBoxes() const {
+    return {{{edDay2, udDay2}, {edHour2, udHour2}, {edMin2, udMin2}}};
+}
+
+void TfrmMain::ClearEditor() {
+    edUrl->clear();
+    edUrl->setEnabled(false);
+    ybOpenURL->setEnabled(false);
+    cbDel->setChecked(false);
+    for (const auto& [box, arrows] : DateBoxes()) {
+        arrows->SetPosition(0);
+        box->clear();
+    }
+    Panel2->setEnabled(false);
+    edInterval->clear();
+    cbType->setCurrentIndex(-1);
+    Panel3->setEnabled(false);
+    cbType2->setCurrentIndex(-1);
+    for (const auto& [box, arrows] : PeriodicBoxes()) {
+        arrows->SetPosition(0);
+        box->clear();
+    }
+    Panel4->setEnabled(false);
+    Panel1->setEnabled(false);
+    FChanged = false;
+}
+
+void TfrmMain::LoadEntry(TUrl* entry) {
+    if (!entry) {
+        ClearEditor();
+        return;
+    }
+    Panel1->setEnabled(true);
+    edUrl->setEnabled(true);
+    ybOpenURL->setEnabled(true);
+
+    edUrl->setText(FromCp932(entry->Url));
+    edInterval->setText(QString::number(entry->Interval));
+    cbDel->setChecked(entry->DelFlag == 1);
+    cbType->setCurrentIndex(entry->IntervalType); // an index outside the items selects none
+    cbType2->setCurrentIndex(entry->MaiType);
+    edDay2->setText(QString::number(entry->MaiDay));
+    edHour2->setText(QString::number(entry->MaiHour));
+    edMin2->setText(QString::number(entry->MaiMin));
+
+    switch (entry->Kind) {
+    case 0:
+        rbSitei->setChecked(true);
+        rbSiteiClick();
+        break;
+    case 1:
+        rbInterval->setChecked(true);
+        rbIntervalClick();
+        break;
+    case 2:
+        rbMai->setChecked(true);
+        rbMaiClick();
+        break;
+    default:
+        UncheckKinds(); // the sub-panels stay as they were
+        break;
+    }
+    ShowDateTime(entry->SiteiTime);
+    FChanged = false;
+}
+
+// Exclusive radio buttons refuse to be unchecked one by one.
+void TfrmMain::UncheckKinds() {
+    for (QRadioButton* kind : {rbSitei, rbInterval, rbMai}) {
+        kind->setAutoExclusive(false);
+        kind->setChecked(false);
+        kind->setAutoExclusive(true);
+    }
+}
+
+// A date-time that the boxes cannot hold keeps the entry's given time, so the rest of the
+// fields are stored all the same and the entry never ends half-stored.
+void TfrmMain::StoreEntry(TUrl* entry) {
+    if (!entry) {
+        app_.services.dialogs.ShowError(QStringLiteral("不明のエラー"), QStringLiteral("確定"));
+        return;
+    }
+    entry->Url = UrlToCp932(edUrl->text());
+    entry->DelFlag = cbDel->isChecked() ? 1 : 0;
+    entry->Interval = ReadInt(edInterval->text(), 0);
+    entry->IntervalType = cbType->currentIndex();
+    entry->MaiType = cbType2->currentIndex();
+    if (rbSitei->isChecked()) {
+        entry->Kind = 0;
+    } else if (rbInterval->isChecked()) {
+        entry->Kind = 1;
+    } else if (rbMai->isChecked()) {
+        entry->Kind = 2;
+    }
+    if (const std::optional<double> given = ComposeDateTime()) {
+        entry->SiteiTime = *given;
+    }
+    entry->MaiDay = ReadInt(edDay2->text(), 0);
+    entry->MaiHour = ReadInt(edHour2->text(), 0);
+    entry->MaiMin = ReadInt(edMin2->text(), 0);
+    entry->Active = 1;
+    entry->UpdateNextTime();
+}
+
+void TfrmMain::ShowDateTime(double dateTime) {
+    const DateTimeFields fields = DecodeDateTime(dateTime);
+    const std::pair<int, int> parts[] = {
+        {fields.year, 4}, {fields.month, 2}, {fields.day, 2}, {fields.hour, 2}, {fields.minute, 2}};
+    const auto boxes = DateBoxes();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const auto& [box, arrows] = boxes[i];
+        box->setText(Padded(parts[i].first, parts[i].second));
+        arrows->SetPosition(parts[i].first);
+    }
+}
+
+std::optional<double> TfrmMain::ComposeDateTime() const {
+    int parts[5] = {};
+    const auto boxes = DateBoxes();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const std::optional<int> number = ReadDigits(boxes[i].first->text());
+        if (!number) {
+            return std::nullopt;
+        }
+        parts[i] = *number;
+    }
+    return TryEncodeDateTime(parts[0], parts[1], parts[2], parts[3], parts[4], 0);
+}
+
+void TfrmMain::EnableSubPanel(QWidget* panel) {
+    for (QWidget* subPanel : {Panel2, Panel3, Panel4}) {
+        subPanel->setEnabled(subPanel == panel);
+    }
+}
+
+void TfrmMain::rbSiteiClick() {
+    FChanged = true;
+    EnableSubPanel(Panel2);
+    const double now = app_.services.clock.Now();
+    const std::optional<double> given = ComposeDateTime();
+    if (!given || *given < now) {
+        ShowDateTime(now);
+    }
+}
+
+void TfrmMain::rbIntervalClick() {
+    FChanged = true;
+    EnableSubPanel(Panel3);
+}
+
+void TfrmMain::rbMaiClick() {
+    FChanged = true;
+    EnableSubPanel(Panel4);
+}
+
+void TfrmMain::edUrlChange() {
+    FChanged = true;
+}
+
+void TfrmMain::lbUrlListClick() {
+    if (FChanged &&
+        app_.services.dialogs.AskYesNo(QStringLiteral("データが変更されています。\n確定しますか？"),
+                                       QStringLiteral("データ移動"))) {
+        const int chosen = lbUrlList->SelectedRow();
+        lbUrlList->SelectRow(FLoadedIndex);
+        ybKakuBtnClick();
+        if (!FConfirmed) {
+            return;
+        }
+        lbUrlList->SelectRow(chosen);
+    }
+    const int row = lbUrlList->SelectedRow();
+    if (row < 0) {
+        return;
+    }
+    LoadEntry(Urls().GetUrl(lbUrlList->KeyAt(row)));
+    FLoadedIndex = row;
+}
+
+void TfrmMain::SetScrollWidth() {
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (int i = 0; i < lbUrlList->count(); ++i) {
+        widest = std::max(widest, metrics.horizontalAdvance(lbUrlList->item(i)->text()));
+    }
+    lbUrlList->SetScrollExtent(widest + kScrollMargin);
+}
+
+void TfrmMain::SetKeyList(const TUrlList& urls) {
+    lbUrlList->clear();
+    for (int i = 0; i < urls.Count(); ++i) {
+        lbUrlList->AddKey(urls.KeyAt(i));
+    }
+    lbUrlList->SelectRow(-1);
+}
+
+} // namespace pagebell

@@ -1,0 +1,244 @@
+// The editor window's controls: where they stand, how they look and what they say.
+#include "forms/Main.h"
+
+#include "controls/GlimButton.h"
+#include "controls/GlimButtonLook.h"
+#include "controls/UpDown.h"
+#include "forms/FormStyle.h"
+#include "forms/MainKeyList.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QStatusBar>
+
+namespace pagebell {
+namespace {
+
+constexpr QSize kClientSize{621, 435};
+constexpr int kStatusBarHeight = 19;
+constexpr int kItemHeight = 12;
+
+void SetHint(QWidget& widget, const QString& hint) {
+    widget.setToolTip(hint);
+    widget.setStatusTip(hint);
+}
+
+QWidget* AddPanel(QWidget* parent, const QRect& geometry) {
+    auto* panel = new QWidget(parent);
+    panel->setGeometry(geometry);
+    SetGround(*panel, colors::kTeal);
+    return panel;
+}
+
+QLabel* AddLabel(QWidget* parent, const QString& text, QPoint at, const QColor& color) {
+    auto* label = new QLabel(text, parent);
+    label->move(at);
+    SetTextColor(*label, color);
+    label->adjustSize();
+    return label;
+}
+
+QLineEdit* AddEdit(QWidget* parent, const QRect& geometry) {
+    auto* edit = new QLineEdit(parent);
+    edit->setGeometry(geometry);
+    SetGround(*edit, colors::kPaleYellow);
+    return edit;
+}
+
+TUpDown* AddUpDown(QWidget* parent, const QRect& geometry, QLineEdit* box, int min, int max) {
+    auto* upDown = new TUpDown(parent);
+    upDown->setGeometry(geometry);
+    upDown->SetRange(min, max);
+    upDown->SetAssociate(box);
+    return upDown;
+}
+
+QComboBox* AddDropDownList(QWidget* parent, const QRect& geometry, const QStringList& items) {
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(false);
+    combo->setGeometry(geometry);
+    SetGround(*combo, colors::kPaleYellow);
+    QPalette palette = combo->palette();
+    palette.setColor(QPalette::Button, colors::kPaleYellow);
+    combo->setPalette(palette);
+    combo->addItems(items);
+    for (int i = 0; i < items.size(); ++i) {
+        combo->setItemData(i, QSize(0, kItemHeight), Qt::SizeHintRole);
+    }
+    return combo;
+}
+
+// White while enabled; a disabled radio button keeps the greyed text of its style.
+QRadioButton* AddRadio(QWidget* parent, const QRect& geometry, const QString& text,
+                       const QString& hint) {
+    auto* radio = new QRadioButton(text, parent);
+    radio->setGeometry(geometry);
+    QPalette palette = radio->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, Qt::white);
+        palette.setColor(group, QPalette::ButtonText, Qt::white);
+    }
+    radio->setPalette(palette);
+    SetHint(*radio, hint);
+    return radio;
+}
+
+TGlimButton* AddButton(QWidget* parent, QPoint at, const QString& caption, const QString& hint,
+                       int captionPixelHeight = kCaptionPixelHeight) {
+    auto* button = new TGlimButton(parent);
+    ApplyStandardLook(*button, colors::kTeal, captionPixelHeight);
+    button->setGeometry(QRect(at, kGlimButtonSize));
+    button->SetCaption(caption);
+    button->SetHint(hint);
+    return button;
+}
+
+} // namespace
+
+void TfrmMain::BuildControls() {
+    setWindowTitle(QStringLiteral("Pagebell"));
+    setFont(PGothic(12));
+
+    ClientArea = new QWidget(this);
+    ClientArea->setFixedSize(kClientSize);
+    SetGround(*ClientArea, colors::kTeal);
+    setCentralWidget(ClientArea);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    Label1 = AddLabel(ClientArea, QStringLiteral("URLリスト"), {8, 8},
+                      palette().color(QPalette::WindowText));
+    Label1->resize(50, 12);
+
+    lbUrlList = new TKeyListBox(ClientArea);
+    lbUrlList->setGeometry(8, 24, 161, 385);
+    SetGround(*lbUrlList, colors::kPaleYellow);
+
+    Label2 = AddLabel(ClientArea, QStringLiteral("URL"), {272, 16}, Qt::yellow);
+    QFont urlFont = Gothic(15, true);
+    urlFont.setItalic(true);
+    Label2->setFont(urlFont);
+    Label2->resize(27, 15);
+
+    edUrl = AddEdit(ClientArea, {272, 32, 321, 20});
+    edUrl->setEnabled(false);
+    SetHint(*edUrl, QStringLiteral("Pagebellで実行したいHomepageアドレスを入力してください。"));
+
+    Panel1 = AddPanel(ClientArea, {272, 88, 321, 241});
+    rbSitei = AddRadio(Panel1, {8, 8, 113, 17}, QStringLiteral("時間の指定"),
+                       QStringLiteral("開きたい時間を直接指定します。"));
+    cbDel = new QCheckBox(QStringLiteral("時間が来たらデータを削除"), Panel1);
+    cbDel->setGeometry(152, 8, 161, 17);
+    SetGround(*cbDel, colors::kTeal);
+    cbDel->setVisible(false);
+
+    Panel2 = AddPanel(Panel1, {8, 32, 305, 41});
+    Panel2->setEnabled(false);
+    edYear = AddEdit(Panel2, {8, 8, 33, 20});
+    udYear = AddUpDown(Panel2, {41, 8, 16, 20}, edYear, 1999, 2050);
+    AddLabel(Panel2, QStringLiteral("年"), {60, 12}, Qt::white);
+    edMonth = AddEdit(Panel2, {76, 8, 21, 20});
+    udMonth = AddUpDown(Panel2, {97, 8, 15, 20}, edMonth, 1, 12);
+    AddLabel(Panel2, QStringLiteral("月"), {116, 12}, Qt::white);
+    edDay = AddEdit(Panel2, {132, 8, 21, 20});
+    udDay = AddUpDown(Panel2, {153, 8, 15, 20}, edDay, 1, 31);
+    AddLabel(Panel2, QStringLiteral("日"), {172, 12}, Qt::white);
+    edHour = AddEdit(Panel2, {188, 8, 21, 20});
+    udHour = AddUpDown(Panel2, {209, 8, 15, 20}, edHour, 0, 23);
+    AddLabel(Panel2, QStringLiteral("時"), {228, 12}, Qt::white);
+    edMin = AddEdit(Panel2, {244, 8, 21, 20});
+    udMin = AddUpDown(Panel2, {265, 8, 15, 20}, edMin, 0, 59);
+    AddLabel(Panel2, QStringLiteral("分"), {284, 12}, Qt::white);
+
+    rbInterval = AddRadio(Panel1, {8, 88, 81, 17}, QStringLiteral("間隔の指定"),
+                          QStringLiteral("何分ごとに開くとか何時間ごとに開くなどの指定ができます"));
+    Panel3 = AddPanel(Panel1, {8, 112, 305, 41});
+    Panel3->setEnabled(false);
+    edInterval = AddEdit(Panel3, {8, 8, 57, 20});
+    cbType = AddDropDownList(Panel3, {72, 8, 65, 20},
+                             {QStringLiteral("日"), QStringLiteral("時間"), QStringLiteral("分")});
+    AddLabel(Panel3, QStringLiteral("ごとに起動"), {144, 12}, Qt::white);
+
+    rbMai = AddRadio(Panel1, {8, 160, 89, 17}, QStringLiteral("間隔の指定２"),
+                     QStringLiteral("毎日3時に開くなどの指定ができます"));
+    Panel4 = AddPanel(Panel1, {8, 184, 305, 41});
+    Panel4->setEnabled(false);
+    // The panel's own caption, centred behind its controls.
+    auto* panelCaption = new QLabel(QStringLiteral("Panel4"), Panel4);
+    panelCaption->setGeometry(Panel4->rect());
+    panelCaption->setAlignment(Qt::AlignCenter);
+    cbType2 =
+        AddDropDownList(Panel4, {8, 8, 121, 20},
+                        {QStringLiteral("毎月"), QStringLiteral("毎日"), QStringLiteral("毎時")});
+    edDay2 = AddEdit(Panel4, {132, 8, 21, 20});
+    udDay2 = AddUpDown(Panel4, {153, 8, 15, 20}, edDay2, 1, 31);
+    AddLabel(Panel4, QStringLiteral("日"), {172, 12}, Qt::white);
+    edHour2 = AddEdit(Panel4, {188, 8, 21, 20});
+    udHour2 = AddUpDown(Panel4, {209, 8, 15, 20}, edHour2, 0, 23);
+    AddLabel(Panel4, QStringLiteral("時"), {228, 12}, Qt::white);
+    edMin2 = AddEdit(Panel4, {244, 8, 21, 20});
+    udMin2 = AddUpDown(Panel4, {265, 8, 15, 20}, edMin2, 0, 59);
+    AddLabel(Panel4, QStringLiteral("分"), {284, 12}, Qt::white);
+
+    ybAdd = AddButton(ClientArea, {176, 24}, QStringLiteral("新規作成"),
+                      QStringLiteral("Pagebell指定するデータを新規作成します。"));
+    ybDel = AddButton(ClientArea, {176, 64}, QStringLiteral("削　除"),
+                      QStringLiteral("データを削除します。"));
+    ybKeyMod = AddButton(ClientArea, {176, 104}, QStringLiteral("キー名変更"),
+                         QStringLiteral("登録したキーの名前を変更します。"));
+    ybOkini = AddButton(ClientArea, {176, 144}, QStringLiteral("お気に入り"),
+                        QStringLiteral("お気に入りに入っているURLを取得します。"),
+                        kSmallCaptionPixelHeight);
+    ybWeb = AddButton(ClientArea, {176, 184}, QStringLiteral("イベント情報"),
+                      QStringLiteral("イベント情報を閲覧することができます。"),
+                      kSmallCaptionPixelHeight);
+    ybOpenURL = AddButton(ClientArea, {520, 56}, QStringLiteral("URL起動"),
+                          QStringLiteral("入力したURLを起動します。"));
+    ybOpenURL->setEnabled(false);
+    ybKaku = AddButton(
+        ClientArea, {432, 384}, QStringLiteral("データ確定"),
+        QStringLiteral("入力したデータを確定します。これを押さないと登録したことになりません。"));
+    ybEnd = AddButton(ClientArea, {520, 384}, QStringLiteral("最小化"),
+                      QStringLiteral("最小化します。"));
+
+    StatusBar1 = new QStatusBar(ClientArea);
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setGeometry(0, kClientSize.height() - kStatusBarHeight, kClientSize.width(),
+                            kStatusBarHeight);
+    SetGround(*StatusBar1, colors::kButtonFace);
+    SetTextColor(*StatusBar1, Qt::black);
+}
+
+void TfrmMain::BuildMenu() {
+    MainMenu1 = menuBar();
+    mmFile = MainMenu1->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    L1 = mmFile->addAction(QStringLiteral("最小化(&L)"));
+    mmENd = mmFile->addAction(QStringLiteral("終了(&X)"));
+    mmEdit = MainMenu1->addMenu(QStringLiteral("編集(&E)"));
+    mmAdd = mmEdit->addAction(QStringLiteral("新規作成(&N)"));
+    mmDel = mmEdit->addAction(QStringLiteral("削除(&D)"));
+    mmMod = mmEdit->addAction(QStringLiteral("キー名変更(&M)"));
+    mmOkini = mmEdit->addAction(QStringLiteral("お気に入りの追加(&F)"));
+    mmWeb = MainMenu1->addAction(QStringLiteral("Web取得(&W)"));
+    mmWeb->setVisible(false);
+    S1 = MainMenu1->addMenu(QStringLiteral("ｽﾀｰﾄｱｯﾌﾟ(&S)"));
+    mmRegist = S1->addAction(QStringLiteral("登録(&R)"));
+    mmSDel = S1->addAction(QStringLiteral("解除(&D)"));
+}
+
+// The arrows of the up-downs take no focus, so each box is followed by the next box.
+void TfrmMain::SetTabOrder() {
+    QWidget* const chain[] = {lbUrlList, edUrl,   rbSitei,    edYear,     edMonth, edDay,
+                              edHour,    edMin,   rbInterval, edInterval, cbType,  rbMai,
+                              edDay2,    edHour2, edMin2,     cbType2,    cbDel};
+    for (std::size_t i = 1; i < std::size(chain); ++i) {
+        setTabOrder(chain[i - 1], chain[i]);
+    }
+}
+
+} // namespace pagebell

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace pagebell {
+
+// A whole number as the user typed it: blanks around it, an optional sign, decimal digits.
+// `fallback` when the text is anything else or does not fit in 32 bits.
+std::int32_t ReadInt(const QString& text, std::int32_t fallback);
+
+// Decimal digits alone (blanks around them allowed); empty for anything else.
+std::optional<int> ReadDigits(const QString& text);
+
+// The address as stored CP932 bytes. A character that CP932 cannot hold is written as its
+// UTF-8 bytes in percent-encoding, which browsers read as the same address.
+std::string UrlToCp932(const QString& url);
+
+} // namespace pagebell

@@ -13,6 +13,8 @@ namespace {
 
 using testing::ElementsAre;
 
+using EditorCommands = EditorFixture;
+
 const QString kKeyExists = QStringLiteral("同じURL識別文字が存在します");
 const QString kBadDate = QStringLiteral("日付データが不正です");
 
@@ -32,9 +34,9 @@ void PrintTo(const ValidationCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class ConfirmTest : public EditorFixture, public testing::WithParamInterface<ValidationCase> {};
+class EditorConfirm : public EditorFixture, public testing::WithParamInterface<ValidationCase> {};
 
-TEST_P(ConfirmTest, ValidatesTheFieldsOfTheChosenKind) {
+TEST_P(EditorConfirm, ValidatesTheFieldsOfTheChosenKind) {
     const ValidationCase& c = GetParam();
     TUrl& entry = AddEntry("entry", "http://entry.example/");
     entry.Kind = c.kind;
@@ -103,7 +105,7 @@ const auto kUrlBox = FocusOn(&TfrmMain::edUrl);
 const auto kNoFocus = [](TfrmMain&) -> QWidget* { return nullptr; };
 
 INSTANTIATE_TEST_SUITE_P(
-    Checks, ConfirmTest,
+    Checks, EditorConfirm,
     testing::Values(
         ValidationCase{"EmptyUrl", kInterval, Set(&TfrmMain::edUrl, ""), -1,
                        "URLを入力してください", kUrlBox},
@@ -155,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                        kNoFocus}),
     [](const testing::TestParamInfo<ValidationCase>& param) { return param.param.name; });
 
-TEST_F(EditorFixture, ConfirmedEntryWithoutKindStaysInactive) {
+TEST_F(EditorCommands, ConfirmedEntryWithoutKindStaysInactive) {
     TUrl& entry = AddEntry("entry", "http://entry.example/");
     OpenEditor();
     ClickRow(0);
@@ -165,7 +167,7 @@ TEST_F(EditorFixture, ConfirmedEntryWithoutKindStaysInactive) {
     EXPECT_EQ(entry.Active, 0);
 }
 
-TEST_F(EditorFixture, ConfirmWithoutASelectionIsRefused) {
+TEST_F(EditorCommands, ConfirmWithoutASelectionIsRefused) {
     OpenEditor();
     Editor().ybKakuBtnClick();
     ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -174,7 +176,7 @@ TEST_F(EditorFixture, ConfirmWithoutASelectionIsRefused) {
     EXPECT_FALSE(Editor().FConfirmed);
 }
 
-TEST_F(EditorFixture, ConfirmArmsTheEntryAndSavesIt) {
+TEST_F(EditorCommands, ConfirmArmsTheEntryAndSavesIt) {
     TUrl& entry = AddEntry("entry", "http://entry.example/");
     OpenEditor();
     ClickRow(0);
@@ -207,9 +209,9 @@ void PrintTo(const KeyCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class NewEntryRefusal : public EditorFixture, public testing::WithParamInterface<KeyCase> {};
+class EditorNewEntryRefusal : public EditorFixture, public testing::WithParamInterface<KeyCase> {};
 
-TEST_P(NewEntryRefusal, LeavesBothListsAlone) {
+TEST_P(EditorNewEntryRefusal, LeavesBothListsAlone) {
     AddEntry("News", "http://news.example/");
     AddEntry("ＡＢＣ", "http://abc.example/");
     OpenEditor();
@@ -232,7 +234,7 @@ TEST_P(NewEntryRefusal, LeavesBothListsAlone) {
     EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Error);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, NewEntryRefusal,
+INSTANTIATE_TEST_SUITE_P(Keys, EditorNewEntryRefusal,
                          testing::Values(KeyCase{"Cancelled", {}, ""}, KeyCase{"Empty", {""}, ""},
                                          KeyCase{"OtherCase", {"nEWS"}, kKeyExists},
                                          KeyCase{"FullWidthOtherCase", {"ａｂｃ"}, kKeyExists},
@@ -243,9 +245,9 @@ INSTANTIATE_TEST_SUITE_P(Keys, NewEntryRefusal,
                              return param.param.name;
                          });
 
-class RenameRefusal : public EditorFixture, public testing::WithParamInterface<KeyCase> {};
+class EditorRenameRefusal : public EditorFixture, public testing::WithParamInterface<KeyCase> {};
 
-TEST_P(RenameRefusal, LeavesBothListsAlone) {
+TEST_P(EditorRenameRefusal, LeavesBothListsAlone) {
     AddEntry("News", "http://news.example/");
     AddEntry("ＡＢＣ", "http://abc.example/");
     OpenEditor();
@@ -269,7 +271,7 @@ TEST_P(RenameRefusal, LeavesBothListsAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Keys, RenameRefusal,
+    Keys, EditorRenameRefusal,
     testing::Values(KeyCase{"Cancelled", {}, ""}, KeyCase{"Empty", {""}, ""},
                     KeyCase{"Unchanged", {"News"}, ""},
                     KeyCase{"LetterCaseOnly", {"NEWS"}, kKeyExists},
@@ -279,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "URL識別文字に使えない文字「한」が含まれています"}),
     [](const testing::TestParamInfo<KeyCase>& param) { return param.param.name; });
 
-TEST_F(EditorFixture, RenameOrDeleteWithoutASelectionIsRefused) {
+TEST_F(EditorCommands, RenameOrDeleteWithoutASelectionIsRefused) {
     AddEntry("News", "http://news.example/");
     OpenEditor();
     Editor().ybKeyModBtnClick();
@@ -292,7 +294,7 @@ TEST_F(EditorFixture, RenameOrDeleteWithoutASelectionIsRefused) {
     EXPECT_TRUE(dialogs.asked.empty());
 }
 
-TEST_F(EditorFixture, NewEntryIsAppendedSelectedAndLoaded) {
+TEST_F(EditorCommands, NewEntryIsAppendedSelectedAndLoaded) {
     AddEntry("News", "http://news.example/");
     AddEntry("天気", "http://weather.example/");
     OpenEditor();
@@ -308,7 +310,7 @@ TEST_F(EditorFixture, NewEntryIsAppendedSelectedAndLoaded) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
-TEST_F(EditorFixture, UnconfirmedNewEntryIsWrittenByTheNextSave) {
+TEST_F(EditorCommands, UnconfirmedNewEntryIsWrittenByTheNextSave) {
     AddEntry("News", "http://news.example/");
     OpenEditor();
     dialogs.inputs = {"later"};
@@ -325,7 +327,7 @@ TEST_F(EditorFixture, UnconfirmedNewEntryIsWrittenByTheNextSave) {
     EXPECT_EQ(saved.UrlAt(1)->Url, "");
 }
 
-TEST_F(EditorFixture, NewEntryAfterARefusedDataMoveStaysOnTheEditedEntry) {
+TEST_F(EditorCommands, NewEntryAfterARefusedDataMoveStaysOnTheEditedEntry) {
     AddEntry("News", "http://news.example/");
     OpenEditor();
     ClickRow(0);
@@ -342,7 +344,7 @@ TEST_F(EditorFixture, NewEntryAfterARefusedDataMoveStaysOnTheEditedEntry) {
     EXPECT_TRUE(Editor().FChanged);
 }
 
-TEST_F(EditorFixture, RenameReplacesTheKeyInPlaceAndReloads) {
+TEST_F(EditorCommands, RenameReplacesTheKeyInPlaceAndReloads) {
     AddEntry("News", "http://news.example/");
     AddEntry("天気", "http://weather.example/");
     OpenEditor();
@@ -359,7 +361,7 @@ TEST_F(EditorFixture, RenameReplacesTheKeyInPlaceAndReloads) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
-TEST_F(EditorFixture, DeleteAnsweredNoChangesNothing) {
+TEST_F(EditorCommands, DeleteAnsweredNoChangesNothing) {
     AddEntry("News", "http://news.example/");
     OpenEditor();
     ClickRow(0);
@@ -377,7 +379,7 @@ TEST_F(EditorFixture, DeleteAnsweredNoChangesNothing) {
     EXPECT_EQ(ReadFile(UrlDat()), savedBefore);
 }
 
-TEST_F(EditorFixture, DeleteAnsweredYesRemovesSavesAndClearsTheEditor) {
+TEST_F(EditorCommands, DeleteAnsweredYesRemovesSavesAndClearsTheEditor) {
     AddEntry("News", "http://news.example/");
     AddEntry("天気", "http://weather.example/");
     AddEntry("予定", "http://plans.example/");
@@ -402,7 +404,7 @@ TEST_F(EditorFixture, DeleteAnsweredYesRemovesSavesAndClearsTheEditor) {
     EXPECT_EQ(Editor().edUrl->text(), "http://plans.example/");
 }
 
-TEST_F(EditorFixture, OpenNowUsesTheTypedTextAndDoubleClickTheStoredAddress) {
+TEST_F(EditorCommands, OpenNowUsesTheTypedTextAndDoubleClickTheStoredAddress) {
     AddEntry("News", "http://news.example/");
     OpenEditor();
     ClickRow(0);
@@ -432,9 +434,10 @@ void PrintTo(const InfoCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class EventInformation : public EditorFixture, public testing::WithParamInterface<InfoCase> {};
+class EditorEventInformation : public EditorFixture,
+                               public testing::WithParamInterface<InfoCase> {};
 
-TEST_P(EventInformation, OpensTheSecondFieldOfTheFirstLine) {
+TEST_P(EditorEventInformation, OpensTheSecondFieldOfTheFirstLine) {
     const InfoCase& c = GetParam();
     if (c.file) {
         WriteFile(paths.ExeFolder() / "info.pb", *c.file);
@@ -459,7 +462,7 @@ const QString kNoAddress = QStringLiteral(
     "情報ファイルにイベント情報のアドレスがありません。\n最新版をダウンロードしてください。");
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, EventInformation,
+    Files, EditorEventInformation,
     testing::Values(
         InfoCase{"TwoQuotedFields", "\"Pagebell\", \"http://event.example/info\"\r\n",
                  "http://event.example/info", ""},
@@ -474,7 +477,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "情報ファイルが存在しません。\n最新版をダウンロードしてください。"}),
     [](const testing::TestParamInfo<InfoCase>& param) { return param.param.name; });
 
-TEST_F(EditorFixture, MinimiseHidesAndExitClosesTheProgram) {
+TEST_F(EditorCommands, MinimiseHidesAndExitClosesTheProgram) {
     AddEntry("News", "http://news.example/");
     OpenEditor();
     ClickRow(0);
@@ -490,7 +493,7 @@ TEST_F(EditorFixture, MinimiseHidesAndExitClosesTheProgram) {
     EXPECT_EQ(Urls().UrlAt(0)->Url, "http://news.example/");
 }
 
-TEST_F(EditorFixture, MenuItemsRunTheCommands) {
+TEST_F(EditorCommands, MenuItemsRunTheCommands) {
     AddEntry("News", "http://news.example/");
     OpenEditor();
     Editor().mmAdd->trigger();

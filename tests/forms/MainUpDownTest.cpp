@@ -16,9 +16,9 @@ void PrintTo(const StepCase& c, std::ostream* out) {
     *out << '"' << c.text << "\" " << (c.up ? "up" : "down");
 }
 
-class UpDownStep : public testing::TestWithParam<StepCase> {};
+class EditorUpDownStep : public testing::TestWithParam<StepCase> {};
 
-TEST_P(UpDownStep, StepsTheNumberInItsBoxWithinTheRange) {
+TEST_P(EditorUpDownStep, StepsTheNumberInItsBoxWithinTheRange) {
     const StepCase& c = GetParam();
     QWidget parent;
     auto* box = new QLineEdit(&parent);
@@ -35,7 +35,7 @@ TEST_P(UpDownStep, StepsTheNumberInItsBoxWithinTheRange) {
     EXPECT_EQ(upDown->Position(), box->text().toInt());
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, UpDownStep,
+INSTANTIATE_TEST_SUITE_P(Texts, EditorUpDownStep,
                          testing::Values(StepCase{"5", 1, true, "6"}, StepCase{"5", 1, false, "4"},
                                          StepCase{"12", 1, true, "12"}, // no wrapping
                                          StepCase{"1", 12, false, "1"},
@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, UpDownStep,
                                          StepCase{"abc", 3, false, "2"},
                                          StepCase{"07", 1, true, "8"})); // no leading zero
 
-TEST(UpDown, PositionStaysInRangeAndLeavesTheTextAlone) {
+TEST(EditorUpDown, PositionStaysInRangeAndLeavesTheTextAlone) {
     QLineEdit box;
     TUpDown upDown;
     upDown.SetRange(1999, 2050);
@@ -58,7 +58,7 @@ TEST(UpDown, PositionStaysInRangeAndLeavesTheTextAlone) {
     EXPECT_EQ(upDown.Position(), 1999);
 }
 
-TEST(UpDown, ArrowKeysInTheBoxStepToo) {
+TEST(EditorUpDown, ArrowKeysInTheBoxStepToo) {
     QLineEdit box;
     TUpDown upDown;
     upDown.SetRange(0, 59);
@@ -71,7 +71,7 @@ TEST(UpDown, ArrowKeysInTheBoxStepToo) {
     EXPECT_EQ(box.text(), "58");
 }
 
-TEST(UpDown, DisabledArrowsDoNothing) {
+TEST(EditorUpDown, DisabledArrowsDoNothing) {
     QWidget parent;
     auto* box = new QLineEdit(&parent);
     auto* upDown = new TUpDown(&parent);

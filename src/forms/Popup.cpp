@@ -1,0 +1,262 @@
+#include "forms/Popup.h"
+
+#include "controls/GlimButton.h"
+#include "forms/PopupListBox.h"
+#include "platform/Dialogs.h"
+#include "platform/Launcher.h"
+#include "platform/Pump.h"
+#include "platform/TextCodec.h"
+#include "store/DateTime.h"
+#include "store/KeyName.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QScreen>
+#include <QShowEvent>
+#include <QToolTip>
+
+#include <algorithm>
+
+namespace pagebell {
+namespace {
+
+constexpr int kRightMargin = 50;
+constexpr int kShownTop = 178;
+// Growing into view: from a sliver, 20 pixels a step (half upwards, half downwards) while
+// the height is below 303, a tenth of a second apart, ending 295 pixels tall.
+constexpr int kStartHeight = 10;
+constexpr int kFirstStepHeight = 15;
+constexpr int kStepGrowth = 20;
+constexpr int kGrowthLimit = 303;
+constexpr int kStepPauseMs = 100;
+constexpr int kScrollMargin = 12;
+constexpr int kHintShowMs = 60000;
+
+// Each row keeps its key name's stored bytes, so finding its copy never depends on a round
+// trip through Unicode.
+constexpr int kKeyRole = Qt::UserRole;
+
+std::string KeyOf(const QListWidgetItem& item) {
+    return item.data(kKeyRole).toByteArray().toStdString();
+}
+
+} // namespace
+
+TfrmPopup::TfrmPopup(TApp& app) : QWidget(nullptr), app_(app) {
+    BuildLayout();
+    BindEvents();
+    app_.frmPopup = this;
+    FormCreate();
+}
+
+TfrmPopup::~TfrmPopup() {
+    FormDestroy();
+    if (app_.frmPopup == this)
+        app_.frmPopup = nullptr;
+}
+
+void TfrmPopup::BindEvents() {
+    // The details are for whoever points at a row, also while the browser has the focus.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    lbUrlList->setProperty("ownHint", true);
+    lbUrlList->OnMouseMove = [this](QPoint position) { lbUrlListMouseMove(position); };
+    lbUrlList->OnClick = [this] { lbUrlListClick(); };
+    lbUrlList->OnShowHint = [this](const QHelpEvent& request) { UrlListShowHint(request); };
+    connect(lbUrlList, &QWidget::customContextMenuRequested, this,
+            [this](QPoint at) { PopupMenu1->popup(lbUrlList->viewport()->mapToGlobal(at)); });
+    connect(mmExecute, &QAction::triggered, this, [this] { lbUrlListClick(); });
+    connect(mmDel, &QAction::triggered, this, [this] { mmDelClick(); });
+    connect(mmInfo, &QAction::triggered, this, [this] { mmInfoClick(); });
+    ybClose->OnBtnClick = [this](TGlimButton*) { ybCloseBtnClick(); };
+}
+
+void TfrmPopup::FormCreate() {
+    FUrls = std::make_unique<TUrlList>(app_.services.clock);
+}
+
+void TfrmPopup::FormDestroy() {
+    FUrls.reset();
+}
+
+int TfrmPopup::ItemCount() const {
+    return lbUrlList->count();
+}
+
+void TfrmPopup::AddUrl(const TUrl* url) {
+    if (!url)
+        return;
+    for (int row = 0; row < lbUrlList->count(); ++row) {
+        if (KeyNamesEqual(KeyOf(*lbUrlList->item(row)), url->KeyName)) {
+            delete lbUrlList->takeItem(row);
+            break;
+        }
+    }
+    FUrls->AddKey(url->KeyName)->Copy(*url);
+    auto* item = new QListWidgetItem(FromCp932(url->KeyName));
+    item->setData(kKeyRole, QByteArray::fromStdString(url->KeyName));
+    lbUrlList->insertItem(0, item);
+}
+
+void TfrmPopup::ShowUrlList() {
+    SetScrollWidth();
+    if (isVisible())
+        BringToFront();
+    else if (!GrowIntoView())
+        return;
+    QApplication::alert(this);
+}
+
+// Events run before each step, so a click in the list or a tray command is served while
+// the window grows. One that closes the window ends the growth: the next showing places it
+// anew. False when the window is no longer this growth's to finish.
+bool TfrmPopup::GrowIntoView() {
+    const int growth = ++growths_;
+    setMinimumHeight(1);
+    setMaximumHeight(QWIDGETSIZE_MAX);
+    SetOuterHeight(kStartHeight);
+    show();
+    BringToFront();
+    SetOuterHeight(kStartHeight); // again, now that the desktop may have given it a frame
+    for (int stepHeight = kFirstStepHeight; stepHeight < kGrowthLimit; stepHeight += kStepGrowth) {
+        app_.services.pump.ProcessMessages();
+        if (!isVisible() || growth != growths_)
+            return false;
+        app_.services.pump.Sleep(kStepPauseMs);
+        SetOuterTop(y() - kStepGrowth / 2);
+        SetOuterHeight(stepHeight);
+    }
+    setFixedHeight(height());
+    return true;
+}
+
+void TfrmPopup::BringToFront() {
+    raise();
+    activateWindow();
+}
+
+// For a window, Qt's position is that of its frame; the height is made the frame's too, so
+// that top and height describe the same box whether or not the desktop draws a title bar.
+void TfrmPopup::SetOuterTop(int top) {
+    move(x(), top);
+}
+
+void TfrmPopup::SetOuterHeight(int outerHeight) {
+    const int frame = frameGeometry().height() - height();
+    resize(width(), std::max(1, outerHeight - frame));
+}
+
+void TfrmPopup::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+// Placed before the desktop first maps the window, so it never appears elsewhere first.
+void TfrmPopup::FormShow() {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    move(screen.left() + screen.width() - frameGeometry().width() - kRightMargin,
+         screen.top() + kShownTop);
+}
+
+void TfrmPopup::closeEvent(QCloseEvent* event) {
+    FormClose();
+    QWidget::closeEvent(event);
+}
+
+// Closing only hides the window: the items and their copies wait for the next showing.
+void TfrmPopup::FormClose() {
+    QToolTip::hideText();
+}
+
+void TfrmPopup::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    AlignPanels();
+}
+
+void TfrmPopup::SetScrollWidth() {
+    const QFontMetrics metrics(lbUrlList->font());
+    int widest = 0;
+    for (int row = 0; row < lbUrlList->count(); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(lbUrlList->item(row)->text()));
+    lbUrlList->SetScrollWidth(widest + kScrollMargin);
+}
+
+void TfrmPopup::lbUrlListMouseMove(QPoint position) {
+    const int row = lbUrlList->RowAt(position.y());
+    if (row < 0 || row >= lbUrlList->count()) {
+        FHoverIndex = -1;
+        lbUrlList->SetItemIndex(-1);
+        return;
+    }
+    lbUrlList->SetItemIndex(row);
+    FHoverIndex = row;
+    const TUrl* copy = CopyAt(row);
+    lbUrlList->setToolTip(copy ? DetailsOf(*copy) : QString());
+}
+
+// The tooltip belongs to the band of the hovered row: leaving the band takes it down, and
+// the next row's details come up as soon as the pointer rests there.
+void TfrmPopup::UrlListShowHint(const QHelpEvent& request) {
+    const QString text = lbUrlList->toolTip();
+    if (FHoverIndex < 0 || FHoverIndex >= lbUrlList->count() || text.isEmpty()) {
+        QToolTip::hideText();
+        return;
+    }
+    QWidget* rows = lbUrlList->viewport();
+    const QRect item = lbUrlList->visualItemRect(lbUrlList->item(FHoverIndex));
+    const QRect band(0, item.top(), rows->width(), item.height());
+    QToolTip::showText(request.globalPos(), text, rows, band, kHintShowMs);
+}
+
+void TfrmPopup::lbUrlListClick() {
+    const int row = lbUrlList->ItemIndex();
+    const TUrl* copy = CopyAt(row);
+    if (!copy)
+        return;
+    static const std::string kNoBrowser;
+    const std::string& browserPath = app_.frmTop ? app_.frmTop->GetBrowserPath() : kNoBrowser;
+    app_.services.launcher.Open(browserPath, copy->Url);
+    delete lbUrlList->takeItem(row);
+    lbUrlList->SetItemIndex(-1);
+    if (lbUrlList->count() == 0)
+        close();
+}
+
+// Removing leaves the window up even when the list becomes empty.
+void TfrmPopup::mmDelClick() {
+    const int row = lbUrlList->ItemIndex();
+    if (row < 0)
+        return;
+    delete lbUrlList->takeItem(row);
+    lbUrlList->SetItemIndex(-1);
+}
+
+void TfrmPopup::mmInfoClick() {
+    const TUrl* copy = CopyAt(lbUrlList->ItemIndex());
+    if (!copy)
+        return;
+    app_.services.dialogs.MessageBox(DetailsOf(*copy), QStringLiteral("情報"),
+                                     MessageIcon::Information, MessageButtons::Ok);
+}
+
+void TfrmPopup::ybCloseBtnClick() {
+    close();
+}
+
+const TUrl* TfrmPopup::CopyAt(int row) const {
+    if (row < 0 || row >= lbUrlList->count())
+        return nullptr;
+    return FUrls->GetUrl(KeyOf(*lbUrlList->item(row)));
+}
+
+QString TfrmPopup::DetailsOf(const TUrl& copy) const {
+    return QStringLiteral("タイトル：") + FromCp932(copy.KeyName) + QStringLiteral("\nURL：") +
+           FromCp932(copy.Url) + QStringLiteral("\n指定時間：") +
+           QString::fromStdString(FormatDateTime(copy.NextTime));
+}
+
+} // namespace pagebell

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "forms/AppContext.h"
+#include "store/Url.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QAction;
+class QHelpEvent;
+class QMenu;
+
+namespace pagebell {
+
+class TGlimButton;
+class TPopupListBox;
+
+// The stay-on-top list of entries that fell due together, newest first. It keeps copies of
+// the entries it lists, so later changes to the program's list do not reach them. From the
+// list the user opens an entry in the browser, removes it, or reads its details.
+class TfrmPopup final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TfrmPopup(TApp& app);
+    ~TfrmPopup() override;
+
+    // Lists a copy of the entry on top; a key name already listed (in any letter case) moves
+    // up and its copy is replaced. The caller keeps the entry and may change it at once.
+    void AddUrl(const TUrl* url);
+    // Brings the list to the user's attention; a hidden popup is placed and grows into view.
+    void ShowUrlList();
+    int ItemCount() const;
+
+    void FormCreate();
+    void FormDestroy();
+    void FormShow();
+    void FormClose();
+    void SetScrollWidth();
+    void lbUrlListMouseMove(QPoint position);
+    void UrlListShowHint(const QHelpEvent& request);
+    void lbUrlListClick();
+    void mmDelClick();
+    void mmInfoClick();
+    void ybCloseBtnClick();
+
+    QWidget* Panel1 = nullptr;
+    TPopupListBox* lbUrlList = nullptr;
+    QWidget* Panel2 = nullptr;
+    TGlimButton* ybClose = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* mmExecute = nullptr;
+    QAction* mmDel = nullptr;
+    QAction* mmInfo = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildLayout();
+    void AlignPanels();
+    void BindEvents();
+    bool GrowIntoView();
+    void BringToFront();
+    // Top edge and height of the whole window, frame included, as the desktop places it.
+    void SetOuterTop(int top);
+    void SetOuterHeight(int outerHeight);
+    // The copy listed at a row; null when the row or its copy is missing.
+    const TUrl* CopyAt(int row) const;
+    QString DetailsOf(const TUrl& copy) const;
+
+    TApp& app_;
+    std::unique_ptr<TUrlList> FUrls;
+    int FHoverIndex = -1;
+    int growths_ = 0;
+};
+
+} // namespace pagebell

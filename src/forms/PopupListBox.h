@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QListWidget>
+
+#include <functional>
+
+class QHelpEvent;
+
+namespace pagebell {
+
+// The popup's list: rows of one fixed height, scrolled a row at a time, that report the
+// pointer's moves, clicks and tooltip requests to the form. As on the list box the program
+// was first written for, moving the selection with the keyboard counts as a click.
+class TPopupListBox final : public QListWidget {
+    Q_OBJECT
+
+public:
+    TPopupListBox(int rowHeight, QWidget* parent);
+
+    int RowHeight() const { return rowHeight_; }
+    // The row under a vertical position in the viewport: rows counted from the first one
+    // shown, plus the index of that row. Can be past the last item.
+    int RowAt(int y) const;
+    // The selected row, -1 when none; setting -1 clears the selection.
+    int ItemIndex() const;
+    void SetItemIndex(int row);
+
+    // How far the rows scroll sideways: the horizontal scroll bar shows when this is wider
+    // than the list.
+    int ScrollWidth() const { return scrollWidth_; }
+    void SetScrollWidth(int width);
+
+    // Pointer position in viewport coordinates.
+    std::function<void(QPoint)> OnMouseMove;
+    // A left click on a row, or the selection moved by the keyboard.
+    std::function<void()> OnClick;
+    // A tooltip is due over the rows; the handler shows or hides it.
+    std::function<void(const QHelpEvent&)> OnShowHint;
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    int rowHeight_;
+    int scrollWidth_ = 0;
+};
+
+} // namespace pagebell

@@ -5,6 +5,7 @@
 
 namespace pagebell {
 
+class Associations;
 class Clock;
 class Dialogs;
 class Launcher;
@@ -17,6 +18,9 @@ class TfrmPopup;
 class TfrmInstall;
 class TfrmKanban;
 
+// The application's title: the tray icon's tip and the caption of its error boxes.
+inline constexpr const char* kApplicationTitle = "Pagebell";
+
 // The platform services every form uses. Tests hand in fakes.
 struct Services {
     Clock& clock;
@@ -25,6 +29,7 @@ struct Services {
     Pump& pump;
     Paths& paths;
     TrayIcon& tray;
+    const Associations& associations;
 };
 
 // What the other forms need of the resident form, which owns the program's entry list.

@@ -1,5 +1,8 @@
 #include "shell/Application.h"
 
+#include "forms/Kanban.h"
+#include "forms/Main.h"
+#include "forms/Popup.h"
 #include "shell/Top.h"
 
 #include <QApplication>
@@ -13,12 +16,17 @@ Application::~Application() {
 }
 
 void Application::CreateForms() {
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Pagebell"));
     top_ = std::make_unique<TfrmTop>(app_);
     top_->OnClose = [] { QCoreApplication::exit(0); };
+    main_ = std::make_unique<TfrmMain>(app_);
+    popup_ = std::make_unique<TfrmPopup>(app_);
+    kanban_ = std::make_unique<TfrmKanban>(app_);
 }
 
 void Application::DestroyForms() {
+    kanban_.reset();
+    popup_.reset();
+    main_.reset();
     top_.reset();
 }
 

@@ -7,6 +7,9 @@
 namespace pagebell {
 
 class TfrmTop;
+class TfrmMain;
+class TfrmPopup;
+class TfrmKanban;
 
 // Creates the forms in their fixed order, runs the event loop until the resident form
 // closes, and destroys the forms in reverse order.
@@ -28,6 +31,9 @@ public:
 private:
     TApp app_;
     std::unique_ptr<TfrmTop> top_;
+    std::unique_ptr<TfrmMain> main_;
+    std::unique_ptr<TfrmPopup> popup_;
+    std::unique_ptr<TfrmKanban> kanban_;
 };
 
 } // namespace pagebell

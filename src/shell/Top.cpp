@@ -17,7 +17,6 @@ namespace pagebell {
 namespace {
 
 constexpr int kFirstTickMs = 5000;
-constexpr int kTickMs = 60000;
 constexpr int kTrayRetryMs = 5000;
 constexpr int kTrayRetries = 60; // five minutes: panels often start after the programs of a login
 
@@ -121,10 +120,10 @@ bool TfrmTop::SaveUrls() {
 
 void TfrmTop::AddTrayIcon() {
     TrayIcon& tray = app_.services.tray;
-    tray.OnDoubleClick = [this] { mnuUrlClick(); };
+    tray.OnDoubleClick = [this] { TrayDoubleClick(); };
     tray.OnMenuAboutToShow = [this] { UpdateMenuBeforeShow(); };
     if (tray.IsAvailable()) {
-        tray.Add(AppIcon(), QApplication::applicationDisplayName(), PopupMenu1);
+        tray.Add(AppIcon(), QString::fromUtf8(kApplicationTitle), PopupMenu1);
         return;
     }
     trayRetriesLeft_ = kTrayRetries;
@@ -147,7 +146,7 @@ void TfrmTop::RetryTrayIcon() {
     TrayIcon& tray = app_.services.tray;
     if (tray.IsAvailable()) {
         trayRetry_->stop();
-        tray.Add(AppIcon(), QApplication::applicationDisplayName(), PopupMenu1);
+        tray.Add(AppIcon(), QString::fromUtf8(kApplicationTitle), PopupMenu1);
         return;
     }
     if (--trayRetriesLeft_ > 0) {
@@ -156,20 +155,10 @@ void TfrmTop::RetryTrayIcon() {
     trayRetry_->stop();
     app_.services.dialogs.ShowError(
         QStringLiteral(
-            "通知領域（システムトレイ）が見つからないため、Pagebellを終了します。\n"
-            "データを保存して終了します。通知領域のあるデスクトップで起動してください。"),
+            "通知領域（システムトレイ）が見つからないため、データを保存してPagebellを終了します。\n"
+            "通知領域のあるデスクトップで起動してください。"),
         QStringLiteral("Pagebell"));
     CloseProgram();
-}
-
-void TfrmTop::UpdateMenuBeforeShow() {
-    mmUrlView->setVisible(false);
-}
-
-void TfrmTop::Timer1Timer() {
-    if (Timer1->interval() == kFirstTickMs) {
-        Timer1->setInterval(kTickMs);
-    }
 }
 
 void TfrmTop::CloseProgram() {
@@ -181,19 +170,5 @@ void TfrmTop::CloseProgram() {
         OnClose();
     }
 }
-
-void TfrmTop::OpenEditor() {
-    mnuUrlClick();
-}
-
-void TfrmTop::mnuUrlClick() {}
-void TfrmTop::mnuEndClick() {
-    CloseProgram();
-}
-void TfrmTop::mmUrlViewClick() {}
-void TfrmTop::mmWebClick() {}
-void TfrmTop::mmOkiniClick() {}
-void TfrmTop::mmRegistClick() {}
-void TfrmTop::mmSDelClick() {}
 
 } // namespace pagebell

@@ -34,8 +34,14 @@ public:
     void FormCreate();
     void FormDestroy();
     void Timer1Timer();
+    int CountDueEntries() const;
+    void CheckDueEntries();
+    void FinishEntry(TUrl* url);
+    // Items waiting in the popup list.
+    int PopupItemCount() const;
     void RetryTrayIcon();
 
+    void TrayDoubleClick();
     void mnuUrlClick();
     void mnuEndClick();
     void mmUrlViewClick();

@@ -5,6 +5,7 @@
 #include "platform/linux/ProcessLauncher.h"
 #include "platform/linux/QtDialogs.h"
 #include "platform/linux/SystemTray.h"
+#include "platform/linux/XdgAssociations.h"
 #include "platform/linux/XdgPaths.h"
 #include "shell/AppIcon.h"
 #include "shell/Application.h"
@@ -18,7 +19,6 @@ int main(int argc, char** argv) {
     using namespace pagebell;
     GuardedApplication qtApp(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pagebell"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Pagebell"));
     QGuiApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setWindowIcon(AppIcon());
     InstallFontSubstitutes();
@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     EventPump pump;
     XdgPaths paths;
     SystemTray tray;
+    XdgAssociations associations;
     qtApp.ShowException = [&dialogs](const QString& text) {
         dialogs.ShowError(text, QStringLiteral("Pagebell"));
     };
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    Application application(Services{clock, dialogs, launcher, pump, paths, tray});
+    Application application(Services{clock, dialogs, launcher, pump, paths, tray, associations});
     const auto session = SessionEvents::Watch([&application] {
         if (TfrmTop* top = application.Top()) {
             top->CloseProgram();

@@ -67,7 +67,7 @@ DesktopSession::DesktopSession() : root_(MakeRoot()) {
     env_.insert("XDG_DATA_HOME", Str(root_ / "home/.local/share"));
     env_.insert("XDG_RUNTIME_DIR", Str(root_ / "runtime"));
     env_.insert("TMPDIR", Str(root_ / "home"));
-    env_.insert("LANG", "ja_JP.UTF-8");
+    env_.insert("LANG", "C.UTF-8");
     env_.insert("QT_QPA_PLATFORM", "xcb");
     StartDisplay();
     if (Ready()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Associations.h"
 #include "platform/Launcher.h"
 #include "platform/Paths.h"
 #include "platform/Pump.h"
@@ -61,6 +62,17 @@ public:
 
 private:
     std::filesystem::path root_;
+};
+
+// Answers with a program set by the test and remembers the documents it was asked about.
+class FakeAssociations final : public Associations {
+public:
+    std::filesystem::path FindExecutable(const std::filesystem::path& document) const override {
+        asked.push_back(document);
+        return program;
+    }
+    std::filesystem::path program;
+    mutable std::vector<std::filesystem::path> asked;
 };
 
 class FakeTray final : public TrayIcon {

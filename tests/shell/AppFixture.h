@@ -19,7 +19,8 @@ public:
     AppFixture() : paths(folder.Path()) {}
 
     Application& Start() {
-        app = std::make_unique<Application>(Services{clock, dialogs, launcher, pump, paths, tray});
+        app = std::make_unique<Application>(
+            Services{clock, dialogs, launcher, pump, paths, tray, associations});
         app->CreateForms();
         app->Top()->OnClose = [this] { ++closeRequests; };
         return *app;
@@ -45,6 +46,7 @@ public:
     FakePump pump;
     FakePaths paths;
     FakeTray tray;
+    FakeAssociations associations;
     std::unique_ptr<Application> app;
     int closeRequests = 0;
 };

@@ -1,0 +1,197 @@
+#include "forms/Main.h"
+#include "forms/MainKeyList.h"
+#include "forms/Popup.h"
+#include "forms/PopupListBox.h"
+#include "shell/AppFixture.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTimer>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace pagebell::test {
+namespace {
+
+using testing::ElementsAreArray;
+
+constexpr double kMinute = 1.0 / 1440;
+
+class DispatcherTest : public testing::Test, public AppFixture {
+protected:
+    void SetUp() override {
+        Start();
+        Top().BrowserPath = "\"/usr/bin/web\"";
+        now = clock.Now();
+    }
+
+    // An armed entry; `minutesLate` > 0 means its time passed that many minutes ago.
+    TUrl* Entry(const std::string& key, double minutesLate, std::int32_t kind = 0) {
+        TUrl* url = Top().UrlList->AddKey(key);
+        url->Url = "http://example.com/" + key;
+        url->Kind = kind;
+        url->IntervalType = 1;
+        url->Interval = 2;
+        url->MaiType = 1;
+        url->MaiHour = 9;
+        url->MaiMin = 30;
+        url->Active = 1;
+        url->NextTime = now - minutesLate * kMinute;
+        return url;
+    }
+
+    std::vector<std::string> PopupKeys() const {
+        std::vector<std::string> keys;
+        const QListWidget* list = app->Context().frmPopup->lbUrlList;
+        for (int i = 0; i < list->count(); ++i) {
+            keys.push_back(list->item(i)->text().toStdString());
+        }
+        return keys;
+    }
+
+    std::vector<std::string> Launched() const {
+        std::vector<std::string> urls;
+        for (const auto& launch : launcher.launches) {
+            urls.push_back(launch.url);
+        }
+        return urls;
+    }
+
+    double now = 0;
+};
+
+struct TickCase {
+    const char* name;
+    std::vector<double> lateness;     // one entry per list position; <= 0 is not due
+    std::vector<std::string> waiting; // already in the popup before the tick
+    std::vector<std::string> launched;
+    std::vector<std::string> popup; // top first
+    bool saved;
+};
+
+class DispatcherTick : public DispatcherTest, public testing::WithParamInterface<TickCase> {};
+
+TEST_P(DispatcherTick, OpensOrListsTheDueEntries) {
+    const TickCase& c = GetParam();
+    for (std::size_t i = 0; i < c.lateness.size(); ++i) {
+        Entry("e" + std::to_string(i + 1), c.lateness[i]);
+    }
+    for (const std::string& key : c.waiting) {
+        TUrl old(clock);
+        old.KeyName = key;
+        app->Context().frmPopup->AddUrl(&old);
+    }
+    bool editorDisabledDuringTick = false;
+    pump.onProcess = [&] {
+        editorDisabledDuringTick = editorDisabledDuringTick || !app->Context().frmMain->isEnabled();
+    };
+    const int sleepsBefore = static_cast<int>(pump.sleeps.size());
+
+    Top().Timer1Timer();
+
+    EXPECT_THAT(Launched(), ElementsAreArray(c.launched));
+    EXPECT_THAT(PopupKeys(), ElementsAreArray(c.popup));
+    EXPECT_EQ(app->Context().frmPopup->isVisible(), !c.popup.empty());
+    // Showing a hidden popup grows it in 15 steps; it is shown once per tick at most.
+    EXPECT_EQ(static_cast<int>(pump.sleeps.size()) - sleepsBefore, c.popup.empty() ? 0 : 15);
+    EXPECT_EQ(std::filesystem::exists(UrlDat()), c.saved);
+    EXPECT_TRUE(editorDisabledDuringTick);
+    EXPECT_TRUE(app->Context().frmMain->isEnabled());
+    for (const auto& launch : launcher.launches) {
+        EXPECT_EQ(launch.browserPath, "\"/usr/bin/web\"");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ticks, DispatcherTick,
+    testing::Values(
+        TickCase{"NothingDue", {-5, -1}, {}, {}, {}, false},
+        TickCase{"DueNowIsNotDueYet", {0}, {}, {}, {}, false},
+        TickCase{"OneDueOpensDirectly", {-5, 3}, {}, {"http://example.com/e2"}, {}, true},
+        TickCase{"OneDueWhileOthersWait", {3}, {"older"}, {}, {"e1", "older"}, true},
+        TickCase{
+            "ThreeDueGoToThePopup", {-1, 3, -1, -1, 1, -1, 20}, {}, {}, {"e7", "e5", "e2"}, true}),
+    [](const testing::TestParamInfo<TickCase>& row) { return row.param.name; });
+
+TEST_F(DispatcherTest, FiredEntriesAreRetiredOrReArmedFromTheMomentOfFiring) {
+    Entry("once", 3, 0);
+    Entry("interval", 3, 1);
+    Entry("daily", 3, 2);
+    const double firedAt = now;
+    Top().Timer1Timer();
+
+    const TUrl* once = Top().UrlList->GetUrl("once");
+    EXPECT_EQ(once->Active, 0);
+    EXPECT_DOUBLE_EQ(once->NextTime, now - 3 * kMinute);
+    const TUrl* interval = Top().UrlList->GetUrl("interval");
+    EXPECT_EQ(interval->Active, 1);
+    EXPECT_NEAR(interval->NextTime, firedAt + 2.0 / 24, 1e-9);
+    const TUrl* daily = Top().UrlList->GetUrl("daily");
+    EXPECT_EQ(daily->Active, 1);
+    EXPECT_EQ(FormatDateTime(daily->NextTime), "2026/12/17 09:30:00");
+
+    TUrlList saved(clock);
+    saved.LoadUrlFile(UrlDat());
+    ASSERT_EQ(saved.Count(), 3);
+    EXPECT_EQ(saved.GetUrl("once")->Active, 0);
+    EXPECT_EQ(saved.GetUrl("once")->Kind, 0);
+    EXPECT_NEAR(saved.GetUrl("interval")->NextTime, firedAt + 2.0 / 24, 1e-9);
+}
+
+TEST_F(DispatcherTest, FirstTickAfterFiveSecondsThenEveryMinute) {
+    EXPECT_EQ(Top().Timer1->interval(), 5000);
+    Top().Timer1Timer();
+    EXPECT_EQ(Top().Timer1->interval(), 60000);
+}
+
+TEST_F(DispatcherTest, FailedSaveIsReportedAndTheEditorComesBack) {
+    Entry("once", 3, 0);
+    std::filesystem::remove_all(paths.ExeFolder());
+    WriteFile(paths.ExeFolder(), "a file where the folder should be");
+    Top().Timer1Timer();
+    EXPECT_EQ(launcher.launches.size(), 1u);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(app->Context().frmMain->isEnabled());
+    EXPECT_EQ(Top().UrlList->GetUrl("once")->Active, 0);
+    std::filesystem::remove(paths.ExeFolder());
+    std::filesystem::create_directories(paths.ExeFolder());
+}
+
+TEST_F(DispatcherTest, UrlListViewIsOfferedOnlyWhileThePopupListsSomething) {
+    tray.RightClick();
+    EXPECT_FALSE(Top().mmUrlView->isVisible());
+    TUrl waiting(clock);
+    waiting.KeyName = "waiting";
+    app->Context().frmPopup->AddUrl(&waiting);
+    tray.RightClick();
+    EXPECT_TRUE(Top().mmUrlView->isVisible());
+}
+
+TEST_F(DispatcherTest, DoubleClickOpensACleanEditorWithoutAQuestion) {
+    Entry("a", -5);
+    Entry("b", -5);
+    TfrmMain& editor = *app->Context().frmMain;
+    tray.OnDoubleClick();
+    ASSERT_TRUE(editor.isVisible());
+    ASSERT_EQ(editor.lbUrlList->count(), 2);
+    editor.lbUrlList->setCurrentRow(0);
+    editor.lbUrlListClick();
+    editor.edUrl->setText("http://changed.example/");
+    ASSERT_TRUE(editor.FChanged);
+
+    Top().UrlList->AddKey("c");
+    tray.OnDoubleClick();
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_FALSE(editor.FChanged);
+    EXPECT_EQ(editor.lbUrlList->count(), 3);
+    EXPECT_EQ(editor.lbUrlList->currentRow(), -1);
+    EXPECT_TRUE(editor.edUrl->text().isEmpty());
+    EXPECT_FALSE(editor.edUrl->isEnabled());
+    EXPECT_EQ(Top().UrlList->GetUrl("a")->Url, "http://example.com/a");
+}
+
+} // namespace
+} // namespace pagebell::test

@@ -140,6 +140,18 @@ TEST_F(DispatcherTest, FiredEntriesAreRetiredOrReArmedFromTheMomentOfFiring) {
     EXPECT_NEAR(saved.GetUrl("interval")->NextTime, firedAt + 2.0 / 24, 1e-9);
 }
 
+TEST_F(DispatcherTest, EntryCountsAsFiredWhenNoBrowserWasFound) {
+    Top().BrowserPath = "\"\"";
+    Entry("once", 3, 0);
+    Top().Timer1Timer();
+    ASSERT_EQ(launcher.launches.size(), 1u);
+    EXPECT_EQ(launcher.launches[0].browserPath, "\"\"");
+    EXPECT_EQ(Top().UrlList->GetUrl("once")->Active, 0);
+    TUrlList saved(clock);
+    saved.LoadUrlFile(UrlDat());
+    EXPECT_EQ(saved.GetUrl("once")->Active, 0);
+}
+
 TEST_F(DispatcherTest, FirstTickAfterFiveSecondsThenEveryMinute) {
     EXPECT_EQ(Top().Timer1->interval(), 5000);
     Top().Timer1Timer();

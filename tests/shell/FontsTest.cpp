@@ -1,0 +1,18 @@
+#include "forms/FormStyle.h"
+
+#include <QFontInfo>
+
+#include <gtest/gtest.h>
+
+namespace pagebell {
+namespace {
+
+// The forms name the Windows faces; a Debian desktop with fonts-ipafont-gothic must draw them
+// with the metric-compatible IPA faces, with no configuration by the user.
+TEST(JapaneseFaces, WindowsFacesAreDrawnWithTheIpaFaces) {
+    EXPECT_EQ(QFontInfo(PGothic(12)).family(), "IPAPGothic");
+    EXPECT_EQ(QFontInfo(Gothic(15, true)).family(), "IPAGothic");
+}
+
+} // namespace
+} // namespace pagebell

@@ -66,7 +66,7 @@ std::vector<std::string> CurrentDesktops() {
     return desktops;
 }
 
-// mimeapps.list files in the order the specification gives them precedence.
+// mimeapps.list files, most important first, as freedesktop.org orders them.
 std::vector<fs::path> MimeAppsLists() {
     std::vector<fs::path> lists;
     const auto addFolder = [&](const fs::path& folder) {

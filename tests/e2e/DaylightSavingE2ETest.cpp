@@ -60,6 +60,10 @@ protected:
         const long long offset = static_cast<long long>(UtcSeconds(visit.utc)) -
                                  static_cast<long long>(std::time(nullptr));
         desktop.SetEnv("LD_PRELOAD", kFakeTime);
+        // A sanitized build wants its runtime loaded first; the preloaded clock comes before it.
+        const QString sanitizer = desktop.Environment().value("ASAN_OPTIONS");
+        desktop.SetEnv("ASAN_OPTIONS",
+                       (sanitizer.isEmpty() ? "" : sanitizer + ":") + "verify_asan_link_order=0");
         desktop.SetEnv("FAKETIME", QString("%1%2").arg(offset >= 0 ? "+" : "").arg(offset));
         desktop.SetEnv("FAKETIME_DONT_FAKE_MONOTONIC", "1");
         desktop.SetEnv("FAKETIME_NO_CACHE", "1");

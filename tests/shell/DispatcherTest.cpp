@@ -71,6 +71,10 @@ struct TickCase {
     bool saved;
 };
 
+void PrintTo(const TickCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DispatcherTick : public DispatcherTest, public testing::WithParamInterface<TickCase> {};
 
 TEST_P(DispatcherTick, OpensOrListsTheDueEntries) {

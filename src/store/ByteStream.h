@@ -14,6 +14,8 @@ public:
     void WriteDouble(double value);
     // Length (bytes + 1) as Int32, the bytes, then one zero byte.
     void WriteText(std::string_view text);
+    // Room for `size` bytes in all, so that a long write grows the buffer once.
+    void Reserve(std::size_t size) { bytes_.reserve(size); }
     const std::string& Bytes() const { return bytes_; }
 
 private:

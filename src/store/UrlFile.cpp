@@ -22,9 +22,21 @@ bool HasInstallFileExtension(const std::filesystem::path& path) {
     return extension == ".SCH";
 }
 
+// The bytes SaveToStream writes for the entry: 60 fixed bytes and each text with its zero.
+std::size_t RecordSize(const TUrl& url) {
+    return 60 + url.KeyName.size() + 1 + url.Url.size() + 1;
+}
+
 } // namespace
 
 void TUrlList::SaveUrls(ByteWriter& out) const {
+    // Grow the buffer once: a doubling series takes its larger steps as fresh memory from the
+    // system and hands them back on every save.
+    std::size_t size = out.Bytes().size() + 8;
+    for (const Item& item : items_) {
+        size += RecordSize(*item.url);
+    }
+    out.Reserve(size);
     out.WriteInt32(FileVersion);
     out.WriteInt32(static_cast<std::int32_t>(items_.size()));
     for (const Item& item : items_) {

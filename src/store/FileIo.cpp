@@ -62,10 +62,18 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
     if (file.Get() < 0) {
         throw StoreError("ファイル「" + path.string() + "」を開けません: " + Describe(errno));
     }
+    // Read straight into a string of the file's size; keep reading in case it grows meanwhile.
+    struct stat info {};
     std::string bytes;
-    char buffer[65536];
+    if (::fstat(file.Get(), &info) == 0 && info.st_size > 0) {
+        bytes.resize(static_cast<std::size_t>(info.st_size));
+    }
+    std::size_t filled = 0;
     while (true) {
-        const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
+        if (filled == bytes.size()) {
+            bytes.resize(bytes.size() + 65536);
+        }
+        const ssize_t got = ::read(file.Get(), bytes.data() + filled, bytes.size() - filled);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -74,15 +82,19 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
                              "」を読み込めません: " + Describe(errno));
         }
         if (got == 0) {
+            bytes.resize(filled);
             return bytes;
         }
-        bytes.append(buffer, static_cast<std::size_t>(got));
+        filled += static_cast<std::size_t>(got);
     }
 }
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::string name = ".";
+    name += path.filename().string();
+    name += ".XXXXXX";
+    std::string temporary = (folder / name).string();
     const auto fail = [&](int error) {
         throw StoreError("ファイル「" + path.string() + "」を保存できません: " + Describe(error) +
                          "。元のファイルはそのまま残っています。");

@@ -4,6 +4,8 @@
 #include "store/FileIo.h"
 #include "store/StoreError.h"
 
+#include <algorithm>
+
 namespace pagebell {
 namespace {
 
@@ -50,6 +52,10 @@ void TUrlList::LoadUrls(ByteReader& in) {
     if (count < 0) {
         in.Fail("件数 " + std::to_string(count) + " が不正です");
     }
+    // A record takes at least 62 bytes, so a damaged count cannot make this reserve too much.
+    constexpr std::size_t kSmallestRecord = 62;
+    items_.reserve(items_.size() +
+                   std::min(static_cast<std::size_t>(count), in.Remaining() / kSmallestRecord));
     for (std::int32_t i = 0; i < count; ++i) {
         auto url = std::make_unique<TUrl>(*clock_);
         url->LoadFromStream(in);

@@ -143,6 +143,10 @@ struct LookCase {
     bool canMouseFocus = false;
 };
 
+void PrintTo(const LookCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class GlimButtonLookTest : public GlimButtonTest, public testing::WithParamInterface<LookCase> {
 protected:
     void Run(Step step) {
@@ -410,6 +414,10 @@ struct ArrowCase {
     Qt::Key key;
     bool forward;
 };
+
+void PrintTo(const ArrowCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GlimButtonArrowTest : public GlimButtonKeyTest,
                             public testing::WithParamInterface<ArrowCase> {};

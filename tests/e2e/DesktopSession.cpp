@@ -210,6 +210,11 @@ QString DesktopSession::WaitForWindow(const QString& name, std::chrono::millisec
     return found;
 }
 
+void DesktopSession::PressReturnIn(const QString& window) {
+    Run("xdotool", {"windowactivate", "--sync", window});
+    Run("xdotool", {"key", "--window", window, "Return"});
+}
+
 std::filesystem::path DesktopSession::Screenshot(const QString& name) {
     const fs::path folder = PAGEBELL_ARTIFACTS;
     fs::create_directories(folder);

@@ -42,6 +42,8 @@ public:
     // Visible top-level windows whose title matches `name`.
     QStringList VisibleWindows(const QString& name);
     QString WaitForWindow(const QString& name, std::chrono::milliseconds timeout);
+    // Activates a window and presses Return in it, as a user answering a message box.
+    void PressReturnIn(const QString& window);
     // Saves a picture of the whole screen into the build's artifacts folder.
     std::filesystem::path Screenshot(const QString& name);
 

@@ -89,8 +89,7 @@ TEST_F(ResidentProgram, SecondCopyRefusesToStart) {
     const QString box = desktop.WaitForWindow("Pagebell", 10s);
     ASSERT_FALSE(box.isEmpty()) << "no message from the second copy";
     desktop.Screenshot("second-copy");
-    desktop.Run("xdotool", {"windowactivate", "--sync", box});
-    desktop.Run("xdotool", {"key", "--window", box, "Return"});
+    desktop.PressReturnIn(box);
     ASSERT_TRUE(WaitForExit(second, 10s));
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_NE(QString::fromUtf8(second.readAllStandardError()).indexOf("already running"), -1);
@@ -108,8 +107,7 @@ TEST_F(ResidentProgram, DamagedUrlDatIsKeptAside) {
     const QString box = desktop.WaitForWindow("Pagebell", 15s);
     ASSERT_FALSE(box.isEmpty()) << "the load error was not shown";
     desktop.Screenshot("damaged-url-dat");
-    desktop.Run("xdotool", {"windowactivate", "--sync", box});
-    desktop.Run("xdotool", {"key", "--window", box, "Return"});
+    desktop.PressReturnIn(box);
     ASSERT_FALSE(desktop.WaitForTrayIcon().isEmpty());
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
     ASSERT_TRUE(WaitForExit(program, 10s));

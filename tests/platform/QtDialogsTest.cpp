@@ -1,0 +1,82 @@
+#include "platform/linux/QtDialogs.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace pagebell {
+namespace {
+
+// Acts on the modal box once it is up, as the user would.
+void WhenBoxOpens(std::function<void(QWidget*)> act) {
+    QTimer::singleShot(0, [act] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        act(box);
+    });
+}
+
+QPushButton* ButtonLabelled(QWidget* box, const QString& text) {
+    for (QPushButton* button : box->findChildren<QPushButton*>()) {
+        if (button->text() == text) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+TEST(QtDialogs, InputBoxKeeps255CharactersAndGivesTheInitialTextOnCancel) {
+    QtDialogs dialogs;
+    QStringList buttons;
+    WhenBoxOpens([&](QWidget* box) {
+        for (QPushButton* button : box->findChildren<QPushButton*>()) {
+            buttons << button->text();
+        }
+        box->findChild<QLineEdit*>()->setText(QString(300, u'あ'));
+        ButtonLabelled(box, "OK")->click();
+    });
+    EXPECT_EQ(dialogs.InputBox("新規作成", "URL識別用の文字を入力してください。", ""),
+              QString(255, u'あ'));
+    EXPECT_TRUE(buttons.contains("OK"));
+    EXPECT_TRUE(buttons.contains("キャンセル"));
+
+    WhenBoxOpens([](QWidget* box) {
+        box->findChild<QLineEdit*>()->setText("typed, then cancelled");
+        ButtonLabelled(box, "キャンセル")->click();
+    });
+    EXPECT_EQ(dialogs.InputBox("新規作成", "prompt", "old key"), "old key");
+}
+
+TEST(QtDialogs, QuestionAnswersWithTheButtonPressed) {
+    QtDialogs dialogs;
+    WhenBoxOpens([](QWidget* box) {
+        EXPECT_EQ(box->windowTitle(), "削除");
+        EXPECT_EQ(static_cast<QMessageBox*>(box)->icon(), QMessageBox::Information);
+        ButtonLabelled(box, "はい(&Y)")->click();
+    });
+    EXPECT_EQ(dialogs.MessageBox("削除してもよろしいですか？", "削除", MessageIcon::Information,
+                                 MessageButtons::YesNo),
+              MessageAnswer::Yes);
+    WhenBoxOpens([](QWidget* box) { ButtonLabelled(box, "いいえ(&N)")->click(); });
+    EXPECT_EQ(dialogs.MessageBox("削除してもよろしいですか？", "削除", MessageIcon::Information,
+                                 MessageButtons::YesNo),
+              MessageAnswer::No);
+    WhenBoxOpens([](QWidget* box) {
+        EXPECT_EQ(static_cast<QMessageBox*>(box)->icon(), QMessageBox::Critical);
+        ButtonLabelled(box, "OK")->click();
+    });
+    EXPECT_EQ(
+        dialogs.MessageBox("URLを入力してください", "確定", MessageIcon::Error, MessageButtons::Ok),
+        MessageAnswer::Ok);
+}
+
+} // namespace
+} // namespace pagebell

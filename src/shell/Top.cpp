@@ -16,7 +16,6 @@
 namespace pagebell {
 namespace {
 
-constexpr int kFirstTickMs = 5000;
 constexpr int kTrayRetryMs = 5000;
 constexpr int kTrayRetries = 60; // five minutes: panels often start after the programs of a login
 

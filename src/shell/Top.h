@@ -18,6 +18,10 @@ namespace pagebell {
 class TfrmTop final : public QWidget, public ResidentForm {
     Q_OBJECT
 public:
+    // The dispatcher's first tick comes soon after start, the later ones every minute.
+    static constexpr int kFirstTickMs = 5000;
+    static constexpr int kTickMs = 60000;
+
     explicit TfrmTop(TApp& app);
     ~TfrmTop() override;
 

@@ -13,9 +13,6 @@
 namespace pagebell {
 namespace {
 
-constexpr int kFirstTickMs = 5000;
-constexpr int kTickMs = 60000;
-
 bool IsDue(const TUrl* url, double now) {
     return url && url->Active != 0 && url->GetNextTime() < now;
 }

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <ctime>
 
 namespace pagebell::e2e {
@@ -76,8 +75,7 @@ protected:
         } else {
             QThread::msleep(7500); // the first tick comes 5 s after start
         }
-        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-        ASSERT_TRUE(WaitForExit(program, 15s));
+        ASSERT_TRUE(Terminate(program));
     }
 
     SystemClock clock;

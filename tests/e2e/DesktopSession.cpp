@@ -50,6 +50,11 @@ bool WaitForExit(QProcess& process, std::chrono::milliseconds timeout) {
            process.waitForFinished(static_cast<int>(timeout.count()));
 }
 
+bool Terminate(QProcess& process, std::chrono::milliseconds timeout) {
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    return WaitForExit(process, timeout);
+}
+
 DesktopSession::DesktopSession() : root_(MakeRoot()) {
     for (const char* folder : {"home", "home/.config", "home/.local/share", "runtime", "app"}) {
         fs::create_directories(root_ / folder);

@@ -64,5 +64,7 @@ private:
 };
 
 bool WaitForExit(QProcess& process, std::chrono::milliseconds timeout);
+// Sends SIGTERM, as a session end or `kill` would, and waits for the program to end.
+bool Terminate(QProcess& process, std::chrono::milliseconds timeout = std::chrono::seconds(15));
 
 } // namespace pagebell::e2e

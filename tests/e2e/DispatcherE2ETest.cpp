@@ -9,7 +9,6 @@
 
 #include <QThread>
 
-#include <csignal>
 #include <ctime>
 
 namespace pagebell::e2e {
@@ -41,10 +40,7 @@ protected:
         return url;
     }
 
-    void Stop(QProcess& program) {
-        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-        ASSERT_TRUE(WaitForExit(program, 15s));
-    }
+    void Stop(QProcess& program) { ASSERT_TRUE(Terminate(program)); }
 
     SystemClock clock;
     DesktopSession desktop;

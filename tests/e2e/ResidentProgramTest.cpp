@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fstream>
 
 namespace pagebell::e2e {
@@ -75,8 +74,7 @@ TEST_F(ResidentProgram, NewUserSeesTheIconAndEndsTheProgramFromItsMenu) {
 TEST_F(ResidentProgram, TerminateSignalSavesUrlDat) {
     QProcess& program = desktop.StartProgram();
     ASSERT_FALSE(desktop.WaitForTrayIcon().isEmpty());
-    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-    ASSERT_TRUE(WaitForExit(program, 10s));
+    ASSERT_TRUE(Terminate(program, 10s));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(ReadFile(desktop.UrlDat()), kEmptyUrlDat);
 }
@@ -109,8 +107,7 @@ TEST_F(ResidentProgram, DamagedUrlDatIsKeptAside) {
     desktop.Screenshot("damaged-url-dat");
     desktop.PressReturnIn(box);
     ASSERT_FALSE(desktop.WaitForTrayIcon().isEmpty());
-    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-    ASSERT_TRUE(WaitForExit(program, 10s));
+    ASSERT_TRUE(Terminate(program, 10s));
 
     std::vector<std::filesystem::path> aside;
     for (const auto& entry : std::filesystem::directory_iterator(desktop.ProgramFolder())) {

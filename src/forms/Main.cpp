@@ -120,9 +120,4 @@ TUrlList& TfrmMain::Urls() const {
     return app_.frmTop->Urls();
 }
 
-// Favourites and the Startup folder are wired up with those features.
-void TfrmMain::ybOkiniBtnClick() {}
-void TfrmMain::mmRegistClick() {}
-void TfrmMain::mmSDelClick() {}
-
 } // namespace pagebell

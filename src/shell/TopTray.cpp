@@ -53,9 +53,6 @@ void TfrmTop::mmWebClick() {
     }
 }
 
-// The favourites import and the login start-up entry come with their own windows.
 void TfrmTop::mmOkiniClick() {}
-void TfrmTop::mmRegistClick() {}
-void TfrmTop::mmSDelClick() {}
 
 } // namespace pagebell

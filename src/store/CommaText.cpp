@@ -1,11 +1,29 @@
 #include "store/CommaText.h"
 
+#include "store/Cp932.h"
+
 namespace pagebell {
 namespace {
 
 bool IsBlank(char c) {
     const auto code = static_cast<unsigned char>(c);
     return code >= 1 && code <= 32;
+}
+
+bool IsLead(char c) {
+    return IsCp932LeadByte(static_cast<unsigned char>(c));
+}
+
+bool NeedsQuotes(std::string_view field) {
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const char c = field[i];
+        if (IsLead(c)) {
+            ++i;
+        } else if (IsBlank(c) || c == '"' || c == ',') {
+            return true;
+        }
+    }
+    return false;
 }
 
 class Cursor {
@@ -27,7 +45,10 @@ public:
         ++at_;
         while (!AtEnd()) {
             const char c = text_[at_++];
-            if (c != '"') {
+            if (IsLead(c) && !AtEnd()) {
+                field.push_back(c);
+                field.push_back(text_[at_++]);
+            } else if (c != '"') {
                 field.push_back(c);
             } else if (!AtEnd() && Peek() == '"') {
                 field.push_back('"');
@@ -42,7 +63,7 @@ public:
     std::string Plain() {
         const std::size_t start = at_;
         while (!AtEnd() && !IsBlank(Peek()) && Peek() != ',') {
-            ++at_;
+            at_ += IsLead(Peek()) && at_ + 1 < text_.size() ? 2 : 1;
         }
         return std::string(text_.substr(start, at_ - start));
     }
@@ -71,6 +92,32 @@ std::vector<std::string> SplitCommaText(std::string_view text) {
         cursor.SkipSeparator();
     }
     return fields;
+}
+
+std::string JoinCommaText(const std::vector<std::string>& fields) {
+    std::string line;
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+        if (f > 0) {
+            line.push_back(',');
+        }
+        const std::string& field = fields[f];
+        if (!NeedsQuotes(field)) {
+            line += field;
+            continue;
+        }
+        line.push_back('"');
+        for (std::size_t i = 0; i < field.size(); ++i) {
+            const char c = field[i];
+            line.push_back(c);
+            if (IsLead(c) && i + 1 < field.size()) {
+                line.push_back(field[++i]);
+            } else if (c == '"') {
+                line.push_back('"');
+            }
+        }
+        line.push_back('"');
+    }
+    return line;
 }
 
 } // namespace pagebell

@@ -66,10 +66,41 @@ char32_t DecodeUtf8At(std::string_view text, std::size_t at) {
     return 0xFFFD;
 }
 
+// Opening a converter costs more than converting a short name, so each thread keeps one of
+// each direction.
+Converter& ToUtf8() {
+    thread_local Converter converter("UTF-8", kCp932);
+    return converter;
+}
+
+Converter& FromUtf8() {
+    thread_local Converter converter(kCp932, "UTF-8");
+    return converter;
+}
+
+// Bytes taken by the UTF-8 character at the front; 1 for a byte that starts none.
+std::size_t Utf8Length(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const std::size_t length = lead < 0x80             ? 1
+                               : (lead & 0xE0) == 0xC0 ? 2
+                               : (lead & 0xF0) == 0xE0 ? 3
+                               : (lead & 0xF8) == 0xF0 ? 4
+                                                       : 1;
+    if (length > text.size()) {
+        return 1;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            return 1;
+        }
+    }
+    return length;
+}
+
 } // namespace
 
 std::string Cp932ToUtf8(std::string_view cp932) {
-    Converter converter("UTF-8", kCp932);
+    Converter& converter = ToUtf8();
     std::string output;
     while (!cp932.empty()) {
         const std::size_t used = converter.Run(cp932, output);
@@ -85,7 +116,7 @@ std::string Cp932ToUtf8(std::string_view cp932) {
 }
 
 Cp932Result Utf8ToCp932(std::string_view utf8) {
-    Converter converter(kCp932, "UTF-8");
+    Converter& converter = FromUtf8();
     std::string output;
     const std::size_t used = converter.Run(utf8, output);
     Cp932Result result;
@@ -93,6 +124,20 @@ Cp932Result Utf8ToCp932(std::string_view utf8) {
         result.bytes = std::move(output);
     } else {
         result.unmappable = DecodeUtf8At(utf8, used);
+    }
+    return result;
+}
+
+Cp932Replaced Utf8ToCp932Replacing(std::string_view utf8, char replacement) {
+    Converter& converter = FromUtf8();
+    Cp932Replaced result;
+    while (!utf8.empty()) {
+        utf8.remove_prefix(converter.Run(utf8, result.bytes));
+        if (!utf8.empty()) {
+            result.bytes.push_back(replacement);
+            result.replaced = true;
+            utf8.remove_prefix(Utf8Length(utf8));
+        }
     }
     return result;
 }

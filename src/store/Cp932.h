@@ -18,6 +18,15 @@ struct Cp932Result {
 
 Cp932Result Utf8ToCp932(std::string_view utf8);
 
+struct Cp932Replaced {
+    std::string bytes;
+    bool replaced = false; // some character became the replacement
+};
+
+// Every character that CP932 cannot hold, and every byte that is no UTF-8, becomes
+// `replacement`.
+Cp932Replaced Utf8ToCp932Replacing(std::string_view utf8, char replacement);
+
 // True when the byte starts a two-byte CP932 character.
 inline bool IsCp932LeadByte(unsigned char byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);

@@ -2,6 +2,7 @@
 
 #include "store/StoreError.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -87,6 +88,37 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
         }
         filled += static_cast<std::size_t>(got);
     }
+}
+
+std::string ReadRegularFileStart(const std::filesystem::path& path, std::size_t limit) {
+    const auto fail = [&](int error) {
+        throw StoreError("ファイル「" + path.string() + "」を読み込めません: " + Describe(error));
+    };
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat info {};
+    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0) {
+        fail(errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        fail(EINVAL);
+    }
+    std::string bytes(std::min(limit, static_cast<std::size_t>(info.st_size)), '\0');
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = ::read(file.Get(), bytes.data() + filled, bytes.size() - filled);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            fail(errno);
+        }
+        if (got == 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    bytes.resize(filled);
+    return bytes;
 }
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {

@@ -92,7 +92,9 @@ public:
     // An install file (extension .sch in any letter case) goes to LoadSch, anything else is
     // read as an entry file.
     void LoadUrlFile(const std::filesystem::path& path);
-    void LoadSch(const std::vector<std::string>& lines);
+    // Appends one entry a line of an install file, inactive, in the lines' order. A line with
+    // fewer than six fields is a StoreError naming `source` and the line; nothing is added then.
+    void LoadSch(const std::vector<std::string>& lines, std::string_view source = {});
 
     const Clock& GetClock() const { return *clock_; }
 

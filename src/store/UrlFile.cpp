@@ -2,6 +2,7 @@
 
 #include "store/ByteStream.h"
 #include "store/FileIo.h"
+#include "store/InstallFile.h"
 #include "store/StoreError.h"
 
 #include <algorithm>
@@ -72,33 +73,11 @@ void TUrlList::SaveUrlFile(const std::filesystem::path& path) const {
 void TUrlList::LoadUrlFile(const std::filesystem::path& path) {
     const std::string bytes = ReadWholeFile(path);
     if (HasInstallFileExtension(path)) {
-        std::vector<std::string> lines;
-        std::string line;
-        // Lines end at CR LF, a lone CR or a lone LF; a zero byte ends the text.
-        for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\0'; ++i) {
-            const char c = bytes[i];
-            if (c == '\r' || c == '\n') {
-                lines.push_back(std::move(line));
-                line.clear();
-                if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-                    ++i;
-                }
-            } else {
-                line.push_back(c);
-            }
-        }
-        if (!line.empty()) {
-            lines.push_back(std::move(line));
-        }
-        LoadSch(lines);
+        LoadSch(SplitInstallLines(bytes), path.string());
         return;
     }
     ByteReader in(bytes, path.string());
     LoadUrls(in);
-}
-
-void TUrlList::LoadSch(const std::vector<std::string>& /*lines*/) {
-    throw StoreError("インストールファイルの読み込みにはまだ対応していません。");
 }
 
 } // namespace pagebell

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pagebell {
+
+// The name of the install file that the favourites command writes beside url.dat.
+inline constexpr const char* kFavoritesInstallFileName = "お気に入りのインストール.sch";
+
+// Counts the files under `folder`, sub-folders included, whose name holds `fragment` in any
+// letter case (ASCII). Each folder is read in name order, a sub-folder's files counted where
+// the sub-folder stands. The found paths are appended to `destination` when it is given, with
+// their folder when `withFolder` is set, else by name alone. A symbolic link to a folder is
+// never followed. A folder that cannot be read counts nothing and is described in `problems`;
+// a missing `folder` counts nothing and is no problem.
+std::int32_t FindFiles(const std::filesystem::path& folder, std::string_view fragment,
+                       bool withFolder, std::vector<std::filesystem::path>* destination,
+                       std::vector<std::string>* problems = nullptr);
+
+struct FavoritesHarvest {
+    // One install-file line for each shortcut that holds an address, in the order found.
+    std::vector<std::string> lines;
+    // File names (as the system gives them) whose key name needed replacement characters.
+    std::vector<std::string> renamed;
+    // Folders and files that could not be read, each with the reason.
+    std::vector<std::string> problems;
+};
+
+// The character that stands in a key name for one that CP932 cannot hold.
+inline constexpr char kKeyReplacement = '?';
+
+// Reads every Internet shortcut found under the folder (every file whose name holds "url").
+// The key name is the file name up to its first ".url" (any letter case; the whole name when
+// that leaves nothing), in CP932, with kKeyReplacement for what CP932 cannot hold and for
+// control characters. Files without an address are left out.
+FavoritesHarvest HarvestFavoriteShortcuts(const std::filesystem::path& favorites);
+
+} // namespace pagebell

@@ -1,0 +1,116 @@
+#include "store/InstallFile.h"
+
+#include "store/CommaText.h"
+#include "store/DateTime.h"
+#include "store/StoreError.h"
+#include "store/Url.h"
+
+#include <charconv>
+#include <optional>
+
+namespace pagebell {
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+    const auto isBlank = [](char c) {
+        const auto code = static_cast<unsigned char>(c);
+        return code >= 1 && code <= 32;
+    };
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// A whole decimal number with an optional sign that fits in 32 bits.
+std::optional<std::int32_t> ReadInt32(std::string_view text) {
+    text = Trimmed(text);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+void FillFromFields(TUrl& url, std::vector<std::string>& fields) {
+    url.KeyName = std::move(fields[0]);
+    url.Url = std::move(fields[1]);
+    if (!Trimmed(fields[2]).empty()) {
+        url.Kind = ReadInt32(fields[2]).value_or(-1);
+    }
+    if (url.Kind != -1) {
+        if (const std::optional<double> given = StrToDateTime(fields[3])) {
+            url.SiteiTime = *given;
+        } else {
+            url.SiteiTime = 0;
+            url.Kind = -1;
+        }
+    }
+    url.DelFlag = ReadInt32(fields[4]).value_or(0);
+    url.Setsumei = std::move(fields[5]);
+}
+
+} // namespace
+
+std::vector<std::string> SplitInstallLines(std::string_view text) {
+    text = text.substr(0, text.find('\0'));
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') {
+            continue;
+        }
+        lines.emplace_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            ++i;
+        }
+        start = i + 1;
+    }
+    if (start < text.size()) {
+        lines.emplace_back(text.substr(start));
+    }
+    return lines;
+}
+
+std::string JoinInstallLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::string HarvestedLine(const std::string& keyName, const std::string& url) {
+    return JoinCommaText({keyName, url, "-1", " ", "0", " "});
+}
+
+// Every line is read before any entry is added, so a faulty file adds nothing.
+void TUrlList::LoadSch(const std::vector<std::string>& lines, std::string_view source) {
+    std::vector<std::unique_ptr<TUrl>> read;
+    read.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::vector<std::string> fields = SplitCommaText(lines[i]);
+        if (fields.size() < kInstallFieldCount) {
+            throw StoreError("インストールファイル「" + std::string(source) + "」の " +
+                             std::to_string(i + 1) + " 行目は項目が " +
+                             std::to_string(fields.size()) + " 個しかありません（" +
+                             std::to_string(kInstallFieldCount) + " 個必要です）。");
+        }
+        auto url = std::make_unique<TUrl>(*clock_);
+        FillFromFields(*url, fields);
+        read.push_back(std::move(url));
+    }
+    for (std::unique_ptr<TUrl>& url : read) {
+        Append(std::move(url));
+    }
+}
+
+} // namespace pagebell

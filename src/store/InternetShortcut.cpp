@@ -1,0 +1,90 @@
+#include "store/InternetShortcut.h"
+
+namespace pagebell {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string PercentEncodeNonAscii(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            encoded.push_back(c);
+        } else {
+            encoded += {'%', kHex[byte >> 4], kHex[byte & 0x0F]};
+        }
+    }
+    return encoded;
+}
+
+// Calls `line` for each line until it returns false.
+template <typename Visit> void ForEachLine(std::string_view text, Visit line) {
+    while (!text.empty()) {
+        const std::size_t end = text.find_first_of("\r\n");
+        if (!line(text.substr(0, end)) || end == std::string_view::npos) {
+            return;
+        }
+        text.remove_prefix(end + 1);
+    }
+}
+
+} // namespace
+
+std::string ReadInternetShortcutUrl(std::string_view fileText) {
+    const bool utf8 = fileText.substr(0, kByteOrderMark.size()) == kByteOrderMark;
+    if (utf8) {
+        fileText.remove_prefix(kByteOrderMark.size());
+    }
+    bool inSection = false;
+    std::string_view value;
+    bool found = false;
+    ForEachLine(fileText, [&](std::string_view line) {
+        const std::string_view trimmed = Trimmed(line);
+        if (trimmed.starts_with('[')) {
+            const std::size_t close = trimmed.find(']');
+            inSection =
+                close != std::string_view::npos &&
+                SameIgnoringAsciiCase(Trimmed(trimmed.substr(1, close - 1)), "InternetShortcut");
+            return true;
+        }
+        const std::size_t equals = line.find('=');
+        if (inSection && equals != std::string_view::npos &&
+            SameIgnoringAsciiCase(Trimmed(line.substr(0, equals)), "URL")) {
+            value = Trimmed(line.substr(equals + 1));
+            found = true;
+        }
+        return !found;
+    });
+    return utf8 ? PercentEncodeNonAscii(value) : std::string(value);
+}
+
+} // namespace pagebell

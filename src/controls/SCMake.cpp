@@ -1,0 +1,133 @@
+#include "controls/SCMake.h"
+
+#include "platform/ShellLink.h"
+
+namespace pagebell {
+namespace {
+
+constexpr std::int32_t kMissingProperty = -1;
+constexpr std::int32_t kShowMaximized = 3;
+constexpr std::int32_t kShowMinNoActive = 7;
+constexpr std::int32_t kShow = 5;
+// Modifier flags of a stored hot key, in its high byte.
+constexpr std::uint16_t kHotkeyShift = 0x0100;
+constexpr std::uint16_t kHotkeyControl = 0x0200;
+constexpr std::uint16_t kHotkeyAlt = 0x0400;
+constexpr std::uint16_t kShortCutKey = 0x1FFF;
+
+} // namespace
+
+TSCMake::TSCMake(QObject* owner) : QObject(owner) {}
+
+std::string TSCMake::Extension() const {
+    return CreateShellLink()->Extension();
+}
+
+std::filesystem::path TSCMake::LinkFile() const {
+    return std::filesystem::path(SCDir) / (SCName + Extension());
+}
+
+std::int32_t TSCMake::CreateLink() {
+    lastError_.clear();
+    if (SCName.empty() || SCDir.empty() || LinkPath.empty()) {
+        lastError_ = "ショートカットの名前、フォルダ、リンク先のどれかが空です。";
+        return kMissingProperty;
+    }
+    if ((hotKey_ & 0xFF) == 0) {
+        hotKey_ = 0;
+    }
+    // The name is one file in SCDir: a separator in it would write somewhere else.
+    if (SCName.find('/') != std::string::npos) {
+        lastError_ = "ショートカットの名前「" + SCName + "」に区切り文字「/」があります。";
+        return ShellLink::kUnwritableText;
+    }
+    const ShellLinkFields fields{LinkPath, WorkDir, showCommand_, hotKey_,
+                                 IconPath, IconNo,  Argument};
+    const ShellLinkResult result = CreateShellLink()->Save(LinkFile(), fields);
+    lastError_ = result.reason;
+    return result.code;
+}
+
+// The extension is the text from the last dot of the file name, matched with case.
+std::int32_t TSCMake::AnalizeLink(const std::string& path) {
+    const std::unique_ptr<ShellLink> link = CreateShellLink();
+    const std::size_t nameStart = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot < nameStart || path.substr(dot) != link->Extension()) {
+        return kMissingProperty;
+    }
+    const std::optional<ShellLinkFields> fields = link->Load(path);
+    if (!fields) {
+        return kMissingProperty;
+    }
+    SCName = path.substr(nameStart, dot - nameStart);
+    std::string folder = path.substr(0, nameStart);
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();
+    }
+    SCDir = folder;
+    LinkPath = fields->path;
+    WorkDir = fields->workingDirectory;
+    showCommand_ = fields->showCommand;
+    hotKey_ = fields->hotkey;
+    IconPath = fields->iconLocation;
+    IconNo = fields->iconIndex;
+    Argument = fields->arguments;
+    return 0;
+}
+
+void TSCMake::SetWndState(WNDSTATE state) {
+    switch (state) {
+    case WNDSTATE::Maximize:
+        showCommand_ = kShowMaximized;
+        break;
+    case WNDSTATE::Minimize:
+        showCommand_ = kShowMinNoActive;
+        break;
+    default:
+        showCommand_ = kShow;
+    }
+}
+
+WNDSTATE TSCMake::GetWndState() const {
+    switch (showCommand_) {
+    case kShowMaximized:
+        return WNDSTATE::Maximize;
+    case kShowMinNoActive:
+        return WNDSTATE::Minimize;
+    default:
+        return WNDSTATE::Normal;
+    }
+}
+
+void TSCMake::SetSCKey(std::uint16_t shortCut) {
+    hotKey_ = shortCut & kShortCutKey;
+    if (hotKey_ == 0) {
+        return;
+    }
+    if (shortCut & kShift) {
+        hotKey_ |= kHotkeyShift;
+    }
+    if (shortCut & kAlt) {
+        hotKey_ |= kHotkeyAlt;
+    }
+    if (shortCut & kCtrl) {
+        hotKey_ |= kHotkeyControl;
+    }
+}
+
+std::uint16_t TSCMake::GetSCKey() const {
+    std::uint16_t shortCut = hotKey_ & 0xFF;
+    if (hotKey_ & kHotkeyShift) {
+        shortCut |= kShift;
+    }
+    if (hotKey_ & kHotkeyAlt) {
+        shortCut |= kAlt;
+    }
+    if (hotKey_ & kHotkeyControl) {
+        shortCut |= kCtrl;
+    }
+    return shortCut;
+}
+
+} // namespace pagebell

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,6 +25,7 @@ namespace pagebell {
 
 class TGlimButton;
 class TKeyListBox;
+class TSCMake;
 class TUpDown;
 class TUrl;
 
@@ -70,6 +72,12 @@ public:
     void ybOkiniBtnClick();
     void mmRegistClick();
     void mmSDelClick();
+    // Starting at login: the shortcut in the Startup folder. Each gives false, after telling
+    // the user what went wrong with which file, when the shortcut could not be made or removed.
+    bool RegistStartup();
+    bool DeleteStartup();
+    // Shows the create items or the delete items of both menus, as the shortcut exists or not.
+    void UpdateStartupMenu();
     // 0, or the code (-1 to -8) of the first check that the fields fail.
     std::int32_t ValidateInput();
 
@@ -128,6 +136,10 @@ public:
     TGlimButton* ybKaku = nullptr;
     TGlimButton* ybEnd = nullptr;
     QStatusBar* StatusBar1 = nullptr;
+    // Writes the Startup shortcut; made when first needed.
+    TSCMake* SCMake1 = nullptr;
+    // Sets the Startup items of the tray menu: true shows the delete item, false the create item.
+    std::function<void(bool shortcutExists)> OnStartupMenuUpdate;
 
     // The controls may differ from the entry last loaded.
     bool FChanged = false;
@@ -150,6 +162,9 @@ private:
     std::array<BoxAndArrows, 3> PeriodicBoxes() const;
     void UncheckKinds();
     void EnableSubPanel(QWidget* panel);
+    // SCMake1, made when first needed, with the shortcut's name.
+    TSCMake& ShortcutMaker();
+    std::filesystem::path StartupShortcutPath();
     // The key name typed into an input box as stored bytes; empty (after telling the user)
     // when it holds a character that cannot be stored.
     std::optional<std::string> StorableKey(const QString& typed, const QString& caption);

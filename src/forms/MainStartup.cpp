@@ -1,9 +1,117 @@
 // Starting the program at login: the shortcut in the Startup folder and its menu items.
 #include "forms/Main.h"
 
-namespace pagebell {
+#include "controls/SCMake.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
 
-void TfrmMain::mmRegistClick() {}
-void TfrmMain::mmSDelClick() {}
+#include <QAction>
+
+#include <system_error>
+
+namespace pagebell {
+namespace {
+
+namespace fs = std::filesystem;
+
+const QString kRegistCaption = QStringLiteral("スタートアップの登録");
+const QString kDeleteCaption = QStringLiteral("スタートアップの削除");
+constexpr const char* kShortcutName = "Pagebell";
+
+QString Text(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+QString FileProblem(const fs::path& file, const std::string& reason) {
+    return QStringLiteral("ファイル「%1」: %2").arg(Text(file.string()), Text(reason));
+}
+
+} // namespace
+
+TSCMake& TfrmMain::ShortcutMaker() {
+    if (!SCMake1) {
+        SCMake1 = new TSCMake(this);
+        SCMake1->SCName = kShortcutName;
+    }
+    return *SCMake1;
+}
+
+fs::path TfrmMain::StartupShortcutPath() {
+    return app_.services.paths.StartupFolder() / (kShortcutName + ShortcutMaker().Extension());
+}
+
+bool TfrmMain::RegistStartup() {
+    const fs::path folder = app_.services.paths.StartupFolder();
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) {
+        const QString problem = QStringLiteral("スタートアップのフォルダ「%1」を作れません: %2")
+                                    .arg(Text(folder.string()), Text(error.message()));
+        app_.services.dialogs.ShowError(
+            QStringLiteral("スタートアップに登録できませんでした。\n\n") + problem, kRegistCaption);
+        return false;
+    }
+    TSCMake& link = ShortcutMaker();
+    link.SCDir = folder.string();
+    link.LinkPath = app_.services.paths.ExecutablePath().string();
+    if (link.CreateLink() != 0) {
+        app_.services.dialogs.ShowError(
+            QStringLiteral("スタートアップに登録できませんでした。\n\n%1")
+                .arg(Text(link.LastError())),
+            kRegistCaption);
+        return false;
+    }
+    return true;
+}
+
+// Only the shortcut file itself is removed: a folder of that name is left alone.
+bool TfrmMain::DeleteStartup() {
+    const fs::path file = StartupShortcutPath();
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(file, error);
+    std::string reason;
+    if (!fs::exists(status)) {
+        reason = "見つかりません。すでに削除されています。";
+    } else if (fs::is_directory(status)) {
+        reason = std::make_error_code(std::errc::is_a_directory).message();
+    } else if (!fs::remove(file, error)) {
+        reason = error.message();
+    }
+    if (reason.empty()) {
+        return true;
+    }
+    app_.services.dialogs.ShowError(QStringLiteral("スタートアップから削除できませんでした。\n\n%1")
+                                        .arg(FileProblem(file, reason)),
+                                    kDeleteCaption);
+    return false;
+}
+
+void TfrmMain::UpdateStartupMenu() {
+    std::error_code ignored;
+    const bool shortcutExists = fs::exists(fs::symlink_status(StartupShortcutPath(), ignored));
+    mmRegist->setVisible(!shortcutExists);
+    mmSDel->setVisible(shortcutExists);
+    if (OnStartupMenuUpdate) {
+        OnStartupMenuUpdate(shortcutExists);
+    }
+}
+
+void TfrmMain::mmRegistClick() {
+    if (RegistStartup()) {
+        app_.services.dialogs.MessageBox(QStringLiteral("スタートアップに登録しました。"),
+                                         kRegistCaption, MessageIcon::Information,
+                                         MessageButtons::Ok);
+    }
+    UpdateStartupMenu();
+}
+
+void TfrmMain::mmSDelClick() {
+    if (DeleteStartup()) {
+        app_.services.dialogs.MessageBox(QStringLiteral("スタートアップから削除しました。"),
+                                         kDeleteCaption, MessageIcon::Information,
+                                         MessageButtons::Ok);
+    }
+    UpdateStartupMenu();
+}
 
 } // namespace pagebell

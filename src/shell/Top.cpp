@@ -35,6 +35,7 @@ TfrmTop::TfrmTop(TApp& app) : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Too
     BuildMenu();
     FormCreate();
     Timer1->start();
+    QTimer::singleShot(0, this, [this] { FollowStartupShortcut(); });
 }
 
 TfrmTop::~TfrmTop() {

@@ -53,6 +53,8 @@ public:
     void mmOkiniClick();
     void mmRegistClick();
     void mmSDelClick();
+    // Lets the editor set the tray's Startup items along with its own, and sets them.
+    void FollowStartupShortcut();
 
     // Runs when the program is to end; the application object stops its event loop here.
     std::function<void()> OnClose;

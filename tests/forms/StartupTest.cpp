@@ -1,0 +1,223 @@
+#include "controls/SCMake.h"
+#include "fakes/DesktopFileValidator.h"
+#include "forms/MainFixture.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pagebell::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const QString kRegistCaption = QStringLiteral("スタートアップの登録");
+const QString kDeleteCaption = QStringLiteral("スタートアップの削除");
+
+// The editor and the tray menu with their Startup items, on a temporary Startup folder.
+class StartupTest : public EditorFixture {
+protected:
+    fs::path StartupFolder() const { return paths.StartupFolder(); }
+    fs::path Shortcut() const { return StartupFolder() / "Pagebell.desktop"; }
+
+    // The event loop's first turn, in which the program sets its Startup items.
+    void RunFirstLoopTurn() { QCoreApplication::processEvents(); }
+
+    // The visible Startup items, the editor's first, then the tray's.
+    QStringList VisibleItems() {
+        QStringList visible;
+        for (const QMenu* menu : {Editor().S1, Top().S1}) {
+            for (const QAction* item : menu->actions()) {
+                if (item->isVisible()) {
+                    visible << item->text();
+                }
+            }
+        }
+        return visible;
+    }
+
+    static QStringList CreateItems() { return {"登録(&R)", "作成(&R)"}; }
+    static QStringList DeleteItems() { return {"解除(&D)", "削除(&D)"}; }
+
+    void ExpectShortcutToThisProgram() {
+        ASSERT_TRUE(fs::is_regular_file(Shortcut()));
+        ExpectValidDesktopEntry(Shortcut());
+        TSCMake read;
+        ASSERT_EQ(read.AnalizeLink(Shortcut().string()), 0);
+        EXPECT_EQ(read.SCDir, StartupFolder().string());
+        EXPECT_EQ(read.SCName, "Pagebell");
+        EXPECT_EQ(read.LinkPath, paths.ExecutablePath().string());
+        EXPECT_EQ(read.WorkDir, "");
+        EXPECT_EQ(read.Argument, "");
+        EXPECT_EQ(read.IconPath, "");
+        EXPECT_EQ(read.IconNo, 0);
+        EXPECT_EQ(read.GetSCKey(), 0);
+        EXPECT_EQ(read.ShowCommand(), 5);
+    }
+
+    void ExpectOneBox(const QString& caption, MessageIcon icon, const QString& text) {
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].caption, caption);
+        EXPECT_EQ(dialogs.shown[0].icon, icon);
+        EXPECT_EQ(dialogs.shown[0].buttons, MessageButtons::Ok);
+        EXPECT_EQ(dialogs.shown[0].text, text);
+    }
+};
+
+TEST_F(StartupTest, ItemsAreSetOnceTheEventLoopRunsAndFollowTheFile) {
+    EXPECT_EQ(VisibleItems(), (QStringList{"登録(&R)", "解除(&D)", "作成(&R)", "削除(&D)"}))
+        << "before the first refresh every item is as the menus were built";
+    RunFirstLoopTurn();
+    EXPECT_EQ(VisibleItems(), CreateItems());
+
+    WriteFile(Shortcut(), "[Desktop Entry]\n");
+    EXPECT_EQ(VisibleItems(), CreateItems()) << "the menus change only when refreshed";
+    Editor().UpdateStartupMenu();
+    EXPECT_EQ(VisibleItems(), DeleteItems());
+
+    fs::remove(Shortcut());
+    Editor().UpdateStartupMenu();
+    EXPECT_EQ(VisibleItems(), CreateItems());
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(StartupTest, AShortcutLeftFromAnEarlierRunShowsTheDeleteItemsAtStart) {
+    Stop();
+    WriteFile(Shortcut(), "[Desktop Entry]\n");
+    Start();
+    RunFirstLoopTurn();
+    EXPECT_EQ(VisibleItems(), DeleteItems());
+}
+
+TEST_F(StartupTest, EditorRegistersIntoAStartupFolderItCreatesAndSaysSo) {
+    RunFirstLoopTurn();
+    fs::remove_all(StartupFolder());
+    Editor().mmRegist->trigger();
+    ExpectShortcutToThisProgram();
+    ExpectOneBox(kRegistCaption, MessageIcon::Information, "スタートアップに登録しました。");
+    EXPECT_EQ(VisibleItems(), DeleteItems());
+}
+
+TEST_F(StartupTest, EditorRegistrationOverwritesAnOldShortcut) {
+    RunFirstLoopTurn();
+    WriteFile(Shortcut(), "[Desktop Entry]\nType=Application\nName=old\nExec=/old/pagebell\n");
+    Editor().mmRegistClick();
+    ExpectShortcutToThisProgram();
+    ExpectOneBox(kRegistCaption, MessageIcon::Information, "スタートアップに登録しました。");
+}
+
+TEST_F(StartupTest, EditorDeletesTheShortcutAndSaysSo) {
+    RunFirstLoopTurn();
+    Editor().mmRegistClick();
+    dialogs.shown.clear();
+    Editor().mmSDel->trigger();
+    EXPECT_FALSE(fs::exists(Shortcut()));
+    EXPECT_TRUE(fs::is_directory(StartupFolder()));
+    ExpectOneBox(kDeleteCaption, MessageIcon::Information, "スタートアップから削除しました。");
+    EXPECT_EQ(VisibleItems(), CreateItems());
+}
+
+TEST_F(StartupTest, TrayCommandsRegisterAndDeleteWithoutAMessage) {
+    RunFirstLoopTurn();
+    Top().mmRegist->trigger();
+    ExpectShortcutToThisProgram();
+    EXPECT_EQ(VisibleItems(), DeleteItems());
+
+    Top().mmSDel->trigger();
+    EXPECT_FALSE(fs::exists(Shortcut()));
+    EXPECT_EQ(VisibleItems(), CreateItems());
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// Either menu's delete item, after the user removed the shortcut by hand: the failure is
+// told once, naming the file, never as a success, and the menus switch to the create items.
+TEST_F(StartupTest, ShortcutDeletedByHandIsReportedAndTheMenusSwitch) {
+    RunFirstLoopTurn();
+    const struct {
+        const char* menu;
+        QAction* TfrmMain::*editorItem;
+        QAction* TfrmTop::*trayItem;
+    } cases[] = {{"editor", &TfrmMain::mmSDel, nullptr}, {"tray", nullptr, &TfrmTop::mmSDel}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.menu);
+        Top().mmRegistClick();
+        fs::remove(Shortcut());
+        EXPECT_EQ(VisibleItems(), DeleteItems()) << "until the next refresh";
+        dialogs.shown.clear();
+
+        (c.editorItem ? Editor().*c.editorItem : Top().*c.trayItem)->trigger();
+        ExpectOneBox(kDeleteCaption, MessageIcon::Error,
+                     QStringLiteral("スタートアップから削除できませんでした。\n\n"
+                                    "ファイル「%1」: 見つかりません。すでに削除されています。")
+                         .arg(QString::fromStdString(Shortcut().string())));
+        EXPECT_EQ(VisibleItems(), CreateItems());
+    }
+}
+
+// A Startup folder that cannot take the shortcut: the reason reaches the user with the
+// file's name, nothing claims success, and the create items stay.
+TEST_F(StartupTest, StartupFolderThatCannotBeWrittenIsReported) {
+    RunFirstLoopTurn();
+    const struct {
+        const char* what;
+        std::function<void()> block;
+        std::function<fs::path()> named;
+        bool needsPermissions;
+    } cases[] = {
+        {"a file where the folder should be",
+         [&] {
+             fs::remove_all(StartupFolder());
+             WriteFile(StartupFolder(), "not a folder");
+         },
+         [&] { return StartupFolder(); }, false},
+        {"a folder in place of the shortcut",
+         [&] { fs::create_directories(Shortcut() / "inside"); }, [&] { return Shortcut(); }, false},
+        {"a read-only folder",
+         [&] { fs::permissions(StartupFolder(), fs::perms::owner_read | fs::perms::owner_exec); },
+         [&] { return Shortcut(); }, true},
+    };
+    for (const auto& c : cases) {
+        for (const bool fromEditor : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (fromEditor ? ", editor" : ", tray"));
+            if (c.needsPermissions && ::geteuid() == 0) {
+                continue; // permissions do not stop the superuser
+            }
+            fs::remove_all(StartupFolder());
+            fs::create_directories(StartupFolder());
+            c.block();
+            dialogs.shown.clear();
+
+            (fromEditor ? Editor().mmRegist : Top().mmRegist)->trigger();
+            ASSERT_EQ(dialogs.shown.size(), 1u);
+            EXPECT_EQ(dialogs.shown[0].caption, kRegistCaption);
+            EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Error);
+            EXPECT_TRUE(dialogs.shown[0].text.startsWith("スタートアップに登録できませんでした。"))
+                << dialogs.shown[0].text.toStdString();
+            EXPECT_TRUE(dialogs.shown[0].text.contains(QString::fromStdString(c.named().string())))
+                << dialogs.shown[0].text.toStdString();
+            EXPECT_FALSE(fs::is_regular_file(Shortcut()));
+            fs::permissions(StartupFolder(), fs::perms::owner_all, fs::perm_options::add);
+        }
+    }
+    fs::remove_all(StartupFolder());
+    Editor().UpdateStartupMenu();
+    EXPECT_EQ(VisibleItems(), CreateItems());
+}
+
+TEST_F(StartupTest, DeletionThatFailsLeavesTheDeleteItems) {
+    RunFirstLoopTurn();
+    fs::create_directories(Shortcut() / "inside");
+    Editor().UpdateStartupMenu();
+    Editor().mmSDelClick();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].caption, kDeleteCaption);
+    EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(dialogs.shown[0].text.contains(QString::fromStdString(Shortcut().string())));
+    EXPECT_TRUE(fs::is_directory(Shortcut() / "inside")) << "a folder is never removed";
+    EXPECT_EQ(VisibleItems(), DeleteItems());
+}
+
+} // namespace
+} // namespace pagebell::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/AppContext.h"
+#include "store/FavoritesHarvest.h"
 
 #include <QMainWindow>
 
@@ -169,11 +170,15 @@ private:
     // when it holds a character that cannot be stored.
     std::optional<std::string> StorableKey(const QString& typed, const QString& caption);
     bool KeyListHolds(const std::string& keyName) const;
+    // Writes the install file of the Favorites folder's shortcuts beside url.dat and returns
+    // its path; StoreError when it cannot be written.
+    std::filesystem::path HarvestFavorites();
     ResidentForm& Top() const;
     TUrlList& Urls() const;
 
     TApp& app_;
     bool placed_ = false;
+    FavoritesHarvest lastHarvest_;
 };
 
 } // namespace pagebell

@@ -1,8 +1,88 @@
-// The favourites command: the Favorites folder's shortcuts offered for installing.
+// The favourites command: the Internet shortcuts of the Favorites folder offered in the
+// install dialog.
+#include "forms/Install.h"
 #include "forms/Main.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "store/FavoritesHarvest.h"
+#include "store/FileIo.h"
+#include "store/InstallFile.h"
+#include "store/StoreError.h"
+#include "store/Url.h"
+
+#include <QStringList>
 
 namespace pagebell {
+namespace {
 
-void TfrmMain::ybOkiniBtnClick() {}
+const QString kFavoritesCaption = QStringLiteral("お気に入りの追加");
+constexpr int kNamesListed = 10;
+
+QString Listed(const std::vector<std::string>& items) {
+    QStringList lines;
+    for (std::size_t i = 0; i < items.size() && i < kNamesListed; ++i) {
+        lines << QStringLiteral("・") + QString::fromStdString(items[i]).replace('\n', ' ');
+    }
+    if (items.size() > kNamesListed) {
+        lines << QStringLiteral("ほか %1 件").arg(items.size() - kNamesListed);
+    }
+    return lines.join('\n');
+}
+
+// What the harvest could not take as it was, for the user to know before choosing.
+QString HarvestNotice(const FavoritesHarvest& harvest) {
+    QStringList parts;
+    if (!harvest.renamed.empty()) {
+        parts << QStringLiteral("次のお気に入りは名前に使えない文字を「%1」に置き換えました。\n")
+                         .arg(QChar(kKeyReplacement)) +
+                     Listed(harvest.renamed);
+    }
+    if (!harvest.problems.empty()) {
+        parts << QStringLiteral("次のフォルダやファイルは読み込めませんでした。\n") +
+                     Listed(harvest.problems);
+    }
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+} // namespace
+
+void TfrmMain::ybOkiniBtnClick() {
+    TfrmInstall* install = app_.frmInstall;
+    if (!install) {
+        return;
+    }
+    if (install->isVisible()) { // already offering the favourites
+        install->raise();
+        install->activateWindow();
+        return;
+    }
+    if (FChanged &&
+        app_.services.dialogs.AskYesNo(QStringLiteral("データが変更されています。\n確定しますか？"),
+                                       QStringLiteral("データ移動"))) {
+        ybKakuBtnClick();
+        if (!FConfirmed) {
+            return;
+        }
+    }
+    TUrlList candidates(app_.services.clock);
+    try {
+        candidates.LoadUrlFile(HarvestFavorites());
+    } catch (const StoreError& error) {
+        app_.services.dialogs.ShowError(QString::fromStdString(error.what()), kFavoritesCaption);
+        return;
+    }
+    if (const QString notice = HarvestNotice(lastHarvest_); !notice.isEmpty()) {
+        app_.services.dialogs.MessageBox(notice, kFavoritesCaption, MessageIcon::Information,
+                                         MessageButtons::Ok);
+    }
+    install->ShowInstall(candidates);
+}
+
+std::filesystem::path TfrmMain::HarvestFavorites() {
+    lastHarvest_ = HarvestFavoriteShortcuts(app_.services.paths.FavoritesFolder());
+    const std::filesystem::path path = app_.services.paths.ExeFolder() / kFavoritesInstallFileName;
+    WriteFileAtomically(path, JoinInstallLines(lastHarvest_.lines));
+    return path;
+}
 
 } // namespace pagebell

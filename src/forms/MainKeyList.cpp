@@ -40,6 +40,10 @@ void TKeyListBox::AddKey(const std::string& keyName) {
     auto* item = new QListWidgetItem(FromCp932(keyName), this);
     item->setData(kKeyRole, QByteArray::fromStdString(keyName));
     item->setSizeHint(QSize(scrollExtent_, kItemHeight));
+    if (checkable_) {
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
 }
 
 void TKeyListBox::SetKeyAt(int row, const std::string& keyName) {

@@ -6,9 +6,10 @@
 
 namespace pagebell {
 
-// The editor's list of key names. Each item carries its key as the stored CP932 bytes, so a
-// key always finds its entry again, whatever its characters. Only selections that the user
-// makes with the mouse or the keyboard are reported; those that the program makes are not.
+// A list of key names, in the editor and (with check boxes) in the install dialog. Each item
+// carries its key as the stored CP932 bytes, so a key always finds its entry again, whatever its
+// characters. Only selections that the user makes with the mouse or the keyboard are reported;
+// those that the program makes are not.
 class TKeyListBox final : public QListWidget {
     Q_OBJECT
 
@@ -20,6 +21,8 @@ public:
     // Selects the row, or nothing for a row outside the list, without reporting it.
     void SelectRow(int row);
 
+    // Items added from now on carry a check box, unticked.
+    void SetCheckable(bool checkable) { checkable_ = checkable; }
     void AddKey(const std::string& keyName);
     void SetKeyAt(int row, const std::string& keyName);
     // The key of an item added by text alone is the text in CP932.
@@ -44,6 +47,7 @@ private:
 
     int userInput_ = 0; // > 0 while the box handles the user's mouse or key
     int scrollExtent_ = 0;
+    bool checkable_ = false;
 };
 
 } // namespace pagebell

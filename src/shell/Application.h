@@ -9,6 +9,7 @@ namespace pagebell {
 class TfrmTop;
 class TfrmMain;
 class TfrmPopup;
+class TfrmInstall;
 class TfrmKanban;
 
 // Creates the forms in their fixed order, runs the event loop until the resident form
@@ -33,6 +34,7 @@ private:
     std::unique_ptr<TfrmTop> top_;
     std::unique_ptr<TfrmMain> main_;
     std::unique_ptr<TfrmPopup> popup_;
+    std::unique_ptr<TfrmInstall> install_;
     std::unique_ptr<TfrmKanban> kanban_;
 };
 

@@ -53,6 +53,10 @@ void TfrmTop::mmWebClick() {
     }
 }
 
-void TfrmTop::mmOkiniClick() {}
+void TfrmTop::mmOkiniClick() {
+    if (app_.frmMain) {
+        app_.frmMain->ybOkiniBtnClick();
+    }
+}
 
 } // namespace pagebell

@@ -215,6 +215,48 @@ QString DesktopSession::WaitForWindow(const QString& name, std::chrono::millisec
     return found;
 }
 
+QStringList DesktopSession::ProgramWindows() {
+    QStringList windows;
+    for (const QString& id : Run("xdotool", {"search", "--onlyvisible", "--classname", "pagebell"})
+                                 .split('\n', Qt::SkipEmptyParts)) {
+        const QString geometry = Run("xdotool", {"getwindowgeometry", id});
+        const QString size = geometry.section("Geometry: ", 1).section('\n', 0, 0);
+        if (size.section('x', 0, 0).toInt() > 64 || size.section('x', 1, 1).toInt() > 64) {
+            windows << id;
+        }
+    }
+    return windows;
+}
+
+QString DesktopSession::WaitForProgramWindow(const QString& title,
+                                             std::chrono::milliseconds timeout) {
+    QString found;
+    WaitUntil(
+        [&] {
+            for (const QString& id : ProgramWindows()) {
+                if (Run("xdotool", {"getwindowname", id}).trimmed() == title) {
+                    found = id;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeout);
+    return found;
+}
+
+// Right after a menu closed, the icon may let one click pass without a menu: click again.
+bool DesktopSession::OpenTrayMenu(const QString& icon) {
+    const qsizetype before = ProgramWindows().size();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        Run("xdotool", {"mousemove", "--window", icon, "8", "8", "click", "3"});
+        if (WaitUntil([&] { return ProgramWindows().size() > before; }, std::chrono::seconds(2))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void DesktopSession::PressReturnIn(const QString& window) {
     Run("xdotool", {"windowactivate", "--sync", window});
     Run("xdotool", {"key", "--window", window, "Return"});

@@ -42,6 +42,13 @@ public:
     // Visible top-level windows whose title matches `name`.
     QStringList VisibleWindows(const QString& name);
     QString WaitForWindow(const QString& name, std::chrono::milliseconds timeout);
+    // Visible windows of the program other than its tray icon: forms, menus, message boxes.
+    QStringList ProgramWindows();
+    // A visible window of the program with exactly this title (xdotool's patterns cannot
+    // match Japanese text), waiting up to `timeout`; empty if none appeared.
+    QString WaitForProgramWindow(const QString& title, std::chrono::milliseconds timeout);
+    // Right-clicks the tray icon until its menu opens (three tries); false if it never did.
+    bool OpenTrayMenu(const QString& icon);
     // Activates a window and presses Return in it, as a user answering a message box.
     void PressReturnIn(const QString& window);
     // Saves a picture of the whole screen into the build's artifacts folder.

@@ -33,6 +33,7 @@ TfrmInstall::TfrmInstall(TApp& app) : app_(app) {
     ybInstall->OnBtnClick = [this](TGlimButton*) { ybInstallBtnClick(); };
     ybClose->OnBtnClick = [this](TGlimButton*) { ybCloseBtnClick(); };
     app_.frmInstall = this;
+    CenterOnScreen();
     FormCreate();
 }
 
@@ -148,9 +149,14 @@ void TfrmInstall::InstallChecked() {
     }
 }
 
-// The dialog opens in the middle of the screen.
 void TfrmInstall::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    CenterOnScreen();
+}
+
+// The dialog stands in the middle of the screen, also while hidden, so that the welcome
+// banner can place itself above it before it opens.
+void TfrmInstall::CenterOnScreen() {
     if (const QScreen* shownOn = screen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(shownOn->availableGeometry().center());

@@ -47,6 +47,7 @@ protected:
 
 private:
     void BuildLayout();
+    void CenterOnScreen();
     void AdjustWidth();
     void ClearDetail();
     void ShowDetail(const TUrl* url);

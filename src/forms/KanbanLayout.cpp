@@ -1,0 +1,63 @@
+// The banner's frame, texts and buttons.
+#include "forms/FormStyle.h"
+#include "forms/Kanban.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+namespace pagebell {
+namespace {
+
+constexpr QSize kClientSize{689, 85};
+constexpr int kFrameWidth = 3;
+
+QLabel* AddMessage(QWidget* parent, QPoint at, const QColor& color) {
+    auto* label = new QLabel(QStringLiteral("Pagebellのご利用ありがとうございます。"), parent);
+    label->setGeometry(QRect(at, QSize(670, 24)));
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setFont(Gothic(23, true));
+    SetTextColor(*label, color);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    return label;
+}
+
+QPushButton* AddButton(QWidget* parent, QPoint at, const QString& caption) {
+    auto* button = new QPushButton(caption, parent);
+    button->setGeometry(QRect(at, QSize(75, 25)));
+    return button;
+}
+
+} // namespace
+
+void TfrmKanban::BuildLayout() {
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setWindowTitle(QString::fromUtf8(kApplicationTitle));
+    setFixedSize(kClientSize);
+    setFont(PGothic(12));
+    SetGround(*this, colors::kButtonFace);
+
+    lbMes2 = AddMessage(this, {6, 26}, Qt::black);
+    lbMes1 = AddMessage(this, {5, 24}, colors::kTeal);
+
+    Image1 = new QLabel(this);
+    Image1->setGeometry(528, 52, 32, 32);
+    Image1->setPixmap(QGuiApplication::windowIcon().pixmap(32, 32));
+    Image1->hide();
+
+    btClose = AddButton(this, {312, 56}, QStringLiteral("閉じる"));
+    btOk = AddButton(this, {160, 56}, QStringLiteral("はい"));
+    setTabOrder(btClose, btOk);
+}
+
+void TfrmKanban::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(QPen(colors::kTeal, kFrameWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    const int inset = kFrameWidth / 2;
+    painter.drawRect(rect().adjusted(inset, inset, -inset - 1, -inset - 1));
+}
+
+} // namespace pagebell

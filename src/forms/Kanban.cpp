@@ -120,6 +120,9 @@ void TfrmKanban::btCloseClick() {
         return;
     }
     gliding_ = true;
+    // Nothing more to choose: a button pressed during the glide would start a command under it.
+    btOk->hide();
+    btClose->hide();
     const QScreen* primary = QGuiApplication::primaryScreen();
     const QSize screenSize = primary ? primary->geometry().size() : QSize();
     const Glide glide = PlanGlide(LocateTaskbar(), screenSize, geometry());

@@ -267,6 +267,8 @@ TEST_F(Banner, YesWithEntriesInstalledLeavesOnlyCloseAndTheEditorsText) {
 
     Kanban().btClose->click();
     EXPECT_FALSE(Kanban().isVisible());
+    EXPECT_FALSE(Kanban().btClose->isVisibleTo(&Kanban()));
+    EXPECT_FALSE(Kanban().btOk->isVisibleTo(&Kanban()));
 }
 
 } // namespace

@@ -71,7 +71,8 @@ bool TfrmMain::DeleteStartup() {
     const fs::file_status status = fs::symlink_status(file, error);
     std::string reason;
     if (!fs::exists(status)) {
-        reason = "見つかりません。すでに削除されています。";
+        const bool missing = !error || error == std::errc::no_such_file_or_directory;
+        reason = missing ? "見つかりません。すでに削除されています。" : error.message();
     } else if (fs::is_directory(status)) {
         reason = std::make_error_code(std::errc::is_a_directory).message();
     } else if (!fs::remove(file, error)) {

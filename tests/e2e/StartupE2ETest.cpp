@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace pagebell::e2e {
 namespace {
 
@@ -90,10 +92,12 @@ fs::path ExecutableOf(const fs::path& entry) {
 }
 
 TEST_F(StartAtLogin, TrayCreatesAndDeletesTheShortcutAndBothMenusFollow) {
+    // A user who has used the program before: a first run would register it on its own.
+    std::ofstream(desktop.UrlDat(), std::ios::binary) << std::string("\x32\0\0\0\0\0\0\0", 8);
     QProcess& program = desktop.StartProgram();
     icon = desktop.WaitForTrayIcon();
     ASSERT_FALSE(icon.isEmpty()) << "no tray icon appeared";
-    EXPECT_FALSE(fs::exists(Shortcut().parent_path())) << "a new user has no autostart folder";
+    EXPECT_FALSE(fs::exists(Shortcut().parent_path())) << "the autostart folder is made on demand";
 
     // "作成(&R)" writes the entry; it is valid and starts this very program.
     PressInTrayStartupMenu("r", "Escape"); // the Escape is lost: "r" closed the menu

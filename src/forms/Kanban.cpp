@@ -4,9 +4,7 @@
 #include "forms/KanbanGlide.h"
 #include "forms/Main.h"
 #include "platform/Associations.h"
-#include "platform/Paths.h"
 #include "platform/Pump.h"
-#include "store/StoreError.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -14,8 +12,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-
-#include <fstream>
 
 namespace pagebell {
 
@@ -154,19 +150,12 @@ bool TfrmKanban::CanMoveItself() const {
     return !QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
 }
 
+// The desktop names its web browser without any file of ours: the handler's desktop entry is
+// kept, in quotes, as the browser to start.
 void TfrmKanban::FindBrowser() {
-    const std::filesystem::path probe = app_.services.paths.TempFolder() / "dummy.html";
-    {
-        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
-        out << "dummy\r\n";
-        out.close();
-        if (!out) {
-            throw StoreError("ファイル「" + probe.string() + "」を作成できません。");
-        }
-    }
-    const std::filesystem::path program = app_.services.associations.FindExecutable(probe);
+    const std::filesystem::path browser = app_.services.associations.FindWebBrowser();
     if (app_.frmTop) {
-        app_.frmTop->SetBrowserPath("\"" + program.string() + "\"");
+        app_.frmTop->SetBrowserPath("\"" + browser.string() + "\"");
     }
 }
 

@@ -30,8 +30,8 @@ public:
 
     void FormCreate();
     void Timer1Timer();
-    // Stores the default browser's executable, in double quotes, as the resident form's
-    // browser path; two quotes alone when no browser is associated with web pages.
+    // Stores the default web browser's desktop entry, in double quotes, as the resident
+    // form's browser path; two quotes alone when the desktop names no web browser.
     void FindBrowser();
     void SetMessage(const QString& text);
     void btOkClick();

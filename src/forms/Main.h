@@ -170,6 +170,8 @@ private:
     // when it holds a character that cannot be stored.
     std::optional<std::string> StorableKey(const QString& typed, const QString& caption);
     bool KeyListHolds(const std::string& keyName) const;
+    // Opens an address in the browser; a failure is told in a box with this caption.
+    void OpenInBrowser(const std::string& url, const QString& caption);
     // Writes the install file of the Favorites folder's shortcuts beside url.dat and returns
     // its path; StoreError when it cannot be written.
     std::filesystem::path HarvestFavorites();

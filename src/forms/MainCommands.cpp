@@ -26,6 +26,7 @@ const QString kDeleteCaption = QStringLiteral("削除");
 const QString kConfirmCaption = QStringLiteral("確定");
 const QString kRenameCaption = QStringLiteral("キー名変更");
 const QString kWebCaption = QStringLiteral("Web取得");
+const QString kOpenCaption = QStringLiteral("URL起動");
 const QString kKeyExists = QStringLiteral("同じURL識別文字が存在します");
 const QString kChooseData = QStringLiteral("データを選んでください");
 
@@ -219,8 +220,15 @@ bool TfrmMain::KeyListHolds(const std::string& keyName) const {
     return false;
 }
 
+void TfrmMain::OpenInBrowser(const std::string& url, const QString& caption) {
+    const LaunchResult result = app_.services.launcher.Open(Top().GetBrowserPath(), url);
+    if (!result.opened) {
+        app_.services.dialogs.ShowError(result.reason, caption);
+    }
+}
+
 void TfrmMain::ybOpenURLBtnClick() {
-    app_.services.launcher.Open(Top().GetBrowserPath(), UrlToCp932(edUrl->text()));
+    OpenInBrowser(UrlToCp932(edUrl->text()), kOpenCaption);
 }
 
 void TfrmMain::lbUrlListDblClick() {
@@ -229,7 +237,7 @@ void TfrmMain::lbUrlListDblClick() {
         return;
     }
     if (const TUrl* entry = Urls().GetUrl(lbUrlList->KeyAt(row))) {
-        app_.services.launcher.Open(Top().GetBrowserPath(), entry->Url);
+        OpenInBrowser(entry->Url, kOpenCaption);
     }
 }
 
@@ -258,7 +266,7 @@ void TfrmMain::ybWebBtnClick() {
                           kWebCaption);
         return;
     }
-    app_.services.launcher.Open(Top().GetBrowserPath(), fields[1]);
+    OpenInBrowser(fields[1], kWebCaption);
 }
 
 void TfrmMain::ybEndBtnClick() {

@@ -168,10 +168,6 @@ void TfrmMain::BuildControls() {
                      QStringLiteral("毎日3時に開くなどの指定ができます"));
     Panel4 = AddPanel(Panel1, {8, 184, 305, 41});
     Panel4->setEnabled(false);
-    // The panel's own caption, centred behind its controls.
-    auto* panelCaption = new QLabel(QStringLiteral("Panel4"), Panel4);
-    panelCaption->setGeometry(Panel4->rect());
-    panelCaption->setAlignment(Qt::AlignCenter);
     cbType2 =
         AddDropDownList(Panel4, {8, 8, 121, 20},
                         {QStringLiteral("毎月"), QStringLiteral("毎日"), QStringLiteral("毎時")});

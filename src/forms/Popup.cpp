@@ -82,6 +82,10 @@ void TfrmPopup::FormDestroy() {
     FUrls.reset();
 }
 
+bool TfrmPopup::IsGrowing() const {
+    return growing_;
+}
+
 int TfrmPopup::ItemCount() const {
     return lbUrlList->count();
 }
@@ -115,6 +119,11 @@ void TfrmPopup::ShowUrlList() {
 // anew. False when the window is no longer this growth's to finish.
 bool TfrmPopup::GrowIntoView() {
     const int growth = ++growths_;
+    struct Growing {
+        bool& flag;
+        explicit Growing(bool& f) : flag(f) { flag = true; }
+        ~Growing() { flag = false; }
+    } growing{growing_};
     setMinimumHeight(1);
     setMaximumHeight(QWIDGETSIZE_MAX);
     SetOuterHeight(kStartHeight);
@@ -157,6 +166,11 @@ void TfrmPopup::showEvent(QShowEvent* event) {
 
 // Placed before the desktop first maps the window, so it never appears elsewhere first.
 void TfrmPopup::FormShow() {
+    // A hidden window hears no more of the pointer: "閉じる", clicked to close the window,
+    // would keep its hover look, wherever the pointer now is. The pointer's next move over
+    // it brings the look back.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(ybClose, &leave);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     move(screen.left() + screen.width() - frameGeometry().width() - kRightMargin,
          screen.top() + kShownTop);
@@ -219,7 +233,12 @@ void TfrmPopup::lbUrlListClick() {
         return;
     static const std::string kNoBrowser;
     const std::string& browserPath = app_.frmTop ? app_.frmTop->GetBrowserPath() : kNoBrowser;
-    app_.services.launcher.Open(browserPath, copy->Url);
+    const LaunchResult result = app_.services.launcher.Open(browserPath, copy->Url);
+    if (!result.opened) {
+        // The item stays so that nothing is lost; the user learns why it did not open.
+        app_.services.dialogs.ShowError(result.reason, windowTitle());
+        return;
+    }
     delete lbUrlList->takeItem(row);
     lbUrlList->SetItemIndex(-1);
     if (lbUrlList->count() == 0)

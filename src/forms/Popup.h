@@ -32,6 +32,8 @@ public:
     // Brings the list to the user's attention; a hidden popup is placed and grows into view.
     void ShowUrlList();
     int ItemCount() const;
+    // True while a hidden popup grows into view, letting other events run between its steps.
+    bool IsGrowing() const;
 
     void FormCreate();
     void FormDestroy();
@@ -76,6 +78,7 @@ private:
     std::unique_ptr<TUrlList> FUrls;
     int FHoverIndex = -1;
     int growths_ = 0;
+    bool growing_ = false;
 };
 
 } // namespace pagebell

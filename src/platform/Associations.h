@@ -4,12 +4,12 @@
 
 namespace pagebell {
 
-// The program the desktop opens a document with.
+// The program the desktop opens web pages with.
 class Associations {
 public:
     virtual ~Associations() = default;
-    // The executable's absolute path, or empty when no program is associated.
-    virtual std::filesystem::path FindExecutable(const std::filesystem::path& document) const = 0;
+    // The desktop entry of the default web browser, or empty when the desktop names none.
+    virtual std::filesystem::path FindWebBrowser() const = 0;
 };
 
 } // namespace pagebell

@@ -1,16 +1,26 @@
 #pragma once
 
+#include <QString>
+
 #include <string>
 
 namespace pagebell {
 
-// Opens an address in the browser. `browserPath` is the browser's executable in double
-// quotes, as the program keeps it; `url` is the address in CP932 bytes. Failures are not
-// reported: the caller treats the address as opened either way.
+// What became of a request to open an address.
+struct LaunchResult {
+    bool opened = false;
+    // Why nothing opened, in words for the user; empty when it opened.
+    QString reason;
+};
+
+// Opens an address in the browser. `browserPath` identifies the browser in double quotes, as
+// the program keeps it: the desktop entry of the default handler, or a program; "" or two
+// quotes alone when none is known. `url` is the address in CP932 bytes, handed to the
+// browser as one argument.
 class Launcher {
 public:
     virtual ~Launcher() = default;
-    virtual void Open(const std::string& browserPath, const std::string& url) = 0;
+    virtual LaunchResult Open(const std::string& browserPath, const std::string& url) = 0;
 };
 
 } // namespace pagebell

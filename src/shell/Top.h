@@ -84,11 +84,19 @@ private:
     void AddTrayIcon();
     void UpdateMenuBeforeShow();
     void LoadUrlFileAtStart(const std::filesystem::path& path);
+    // Opens a lone due entry; one that does not open joins the popup list. False then.
+    bool OpenDueEntry(TUrl* url, QString& failure);
+    // Tells the user why a due entry did not open, once until an entry opens again.
+    void TellLaunchFailure(const QString& reason);
 
     TApp& app_;
     QTimer* trayRetry_ = nullptr;
     int trayRetriesLeft_ = 0;
     bool closing_ = false;
+    // A tick that shows a message box or grows the popup lets events run; the timer's next
+    // tick waits for the next minute instead of running inside it.
+    bool ticking_ = false;
+    bool launchFailureTold_ = false;
 };
 
 } // namespace pagebell

@@ -4,8 +4,6 @@
 #include "store/DateTime.h"
 #include "store/Url.h"
 
-#include <QThread>
-
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -73,7 +71,9 @@ protected:
                 [&] { return browser.Calls().size() > callsBefore; }, 20s))
                 << "nothing opened at " << visit.utc;
         } else {
-            QThread::msleep(7500); // the first tick comes 5 s after start
+            // Nothing may fire: first make sure that a tick has looked at the entry.
+            ASSERT_TRUE(desktop.WaitForLog(program, "tick:", 20s)) << "no tick at " << visit.utc;
+            EXPECT_EQ(browser.Calls().size(), callsBefore) << "opened at " << visit.utc;
         }
         ASSERT_TRUE(Terminate(program));
     }

@@ -50,8 +50,13 @@ bool WaitForExit(QProcess& process, std::chrono::milliseconds timeout) {
            process.waitForFinished(static_cast<int>(timeout.count()));
 }
 
+// A program that has already ended has no process id: 0 would signal our whole group.
 bool Terminate(QProcess& process, std::chrono::milliseconds timeout) {
-    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    const auto pid = static_cast<pid_t>(process.processId());
+    if (process.state() == QProcess::NotRunning || pid <= 0) {
+        return false;
+    }
+    ::kill(pid, SIGTERM);
     return WaitForExit(process, timeout);
 }
 
@@ -74,6 +79,8 @@ DesktopSession::DesktopSession() : root_(MakeRoot()) {
     env_.insert("TMPDIR", Str(root_ / "home"));
     env_.insert("LANG", "C.UTF-8");
     env_.insert("QT_QPA_PLATFORM", "xcb");
+    // The dispatcher says on its standard error what each tick did (ProgramLog).
+    env_.insert("QT_LOGGING_RULES", "pagebell.dispatcher.debug=true");
     StartDisplay();
     if (Ready()) {
         StartTray();
@@ -157,6 +164,17 @@ QProcess& DesktopSession::StartProgram() {
     program->waitForStarted(5000);
     programs_.push_back(std::move(program));
     return *programs_.back();
+}
+
+QString DesktopSession::ProgramLog(QProcess& program) {
+    QString& log = logs_[&program];
+    log += QString::fromUtf8(program.readAllStandardError());
+    return log;
+}
+
+bool DesktopSession::WaitForLog(QProcess& program, const QString& text,
+                                std::chrono::milliseconds timeout) {
+    return WaitUntil([&] { return ProgramLog(program).contains(text); }, timeout);
 }
 
 QString DesktopSession::Run(const QString& program, const QStringList& arguments, int timeoutMs) {

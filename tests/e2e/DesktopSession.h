@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,10 @@ public:
 
     // Starts the copied program; it is killed when the session ends.
     QProcess& StartProgram();
+    // What a started program wrote to its standard error so far, kept across calls.
+    QString ProgramLog(QProcess& program);
+    // Waits until the program's standard error holds `text`, as "tick:" after each tick.
+    bool WaitForLog(QProcess& program, const QString& text, std::chrono::milliseconds timeout);
     // Runs a helper command on the display and returns its standard output.
     QString Run(const QString& program, const QStringList& arguments, int timeoutMs = 10000);
 
@@ -67,11 +72,13 @@ private:
     std::unique_ptr<QProcess> xvfb_;
     std::unique_ptr<QProcess> trayer_;
     std::vector<std::unique_ptr<QProcess>> programs_;
+    std::map<const QProcess*, QString> logs_;
     QString problem_;
 };
 
 bool WaitForExit(QProcess& process, std::chrono::milliseconds timeout);
-// Sends SIGTERM, as a session end or `kill` would, and waits for the program to end.
+// Sends SIGTERM, as a session end or `kill` would, and waits for the program to end; false
+// (and no signal) when it was no longer running.
 bool Terminate(QProcess& process, std::chrono::milliseconds timeout = std::chrono::seconds(15));
 
 } // namespace pagebell::e2e

@@ -7,8 +7,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QThread>
-
 #include <ctime>
 
 namespace pagebell::e2e {
@@ -16,6 +14,10 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::ElementsAre;
+using testing::ElementsAreArray;
+
+// Blanks, quotes, a command substitution and shell separators: none of it may reach a shell.
+const std::string kHostileUrl = "https://example.com/a b?q=\"x\"&y='z';$(touch pwned)`id`";
 
 double LocalNow() {
     return SystemClock().Now();
@@ -42,12 +44,29 @@ protected:
 
     void Stop(QProcess& program) { ASSERT_TRUE(Terminate(program)); }
 
+    // The popup grows in steps to 295 pixels; true once it has.
+    bool WaitUntilGrown(const QString& popup) {
+        return DesktopSession::WaitUntil(
+            [&] {
+                const QString geometry = desktop.Run("xdotool", {"getwindowgeometry", popup});
+                return geometry.section("Geometry: ", 1)
+                           .section('\n', 0, 0)
+                           .section('x', 1, 1)
+                           .toInt() >= 290;
+            },
+            15s);
+    }
+
     SystemClock clock;
     DesktopSession desktop;
     FakeBrowser browser{desktop};
 };
 
 TEST_F(DueEntries, LoneDueEntryOpensInTheDefaultBrowser) {
+    // Nothing is written into the shared temporary folder: a folder where a probe file
+    // might once have gone is no obstacle.
+    std::filesystem::create_directories(desktop.Environment().value("TMPDIR").toStdString() +
+                                        "/dummy.html");
     {
         TUrlList list(clock);
         Armed(list, "once", 0, LocalNow() - 1.0 / 24);
@@ -96,19 +115,114 @@ TEST_F(DueEntries, SeveralDueEntriesWaitInThePopup) {
     QProcess& program = desktop.StartProgram();
     const QString popup = desktop.WaitForWindow("URLリスト", 20s);
     ASSERT_FALSE(popup.isEmpty()) << "the popup did not appear";
-    QThread::msleep(2500); // the popup grows for about 1.5 s
+    ASSERT_TRUE(WaitUntilGrown(popup)) << "the popup did not grow to its full height";
     desktop.Screenshot("dispatcher-popup");
     EXPECT_TRUE(browser.Calls().empty());
 
     // The top row is the last entry handed over; pointing at it selects it, a click opens it.
+    // The pointer's moves reach the program in order, before the click.
     const QString geometry = desktop.Run("xdotool", {"getwindowgeometry", popup});
     desktop.Run("xdotool", {"mousemove", "--window", popup, "40", "6"});
-    QThread::msleep(300);
     desktop.Run("xdotool", {"mousemove", "--window", popup, "40", "7", "click", "1"});
     ASSERT_TRUE(DesktopSession::WaitUntil([&] { return !browser.Calls().empty(); }, 10s))
         << geometry.toStdString();
     EXPECT_THAT(browser.Calls(), ElementsAre(ElementsAre("https://example.com/third?a=1&b=2 3")));
     Stop(program);
+}
+
+// The default browser's desktop entry as distributions write them: a wrapper that sets the
+// environment, and a program in a folder with a blank followed by options.
+struct ExecCase {
+    const char* name;
+    const char* exec;
+    std::vector<std::string> options;
+    const char* mark;
+};
+
+void PrintTo(const ExecCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BrowserEntry : public testing::TestWithParam<ExecCase> {
+protected:
+    DesktopSession desktop;
+};
+
+TEST_P(BrowserEntry, BrowserGetsItsOptionsAndTheAddressAsOneArgument) {
+    ASSERT_TRUE(desktop.Ready()) << desktop.Problem().toStdString();
+    const ExecCase& c = GetParam();
+    FakeBrowser browser(desktop, c.exec);
+    {
+        SystemClock clock;
+        TUrlList list(clock);
+        TUrl* url = list.AddKey("hostile");
+        url->Url = kHostileUrl;
+        url->Kind = 0;
+        url->Active = 1;
+        url->NextTime = LocalNow() - 1.0 / 24;
+        list.SaveUrlFile(desktop.UrlDat());
+    }
+    QProcess& program = desktop.StartProgram();
+    ASSERT_TRUE(DesktopSession::WaitUntil([&] { return !browser.Calls().empty(); }, 20s))
+        << "the browser was not started";
+    std::vector<std::string> expected = c.options;
+    expected.push_back(kHostileUrl);
+    EXPECT_THAT(browser.Calls(), ElementsAre(ElementsAreArray(expected)));
+    EXPECT_THAT(browser.Marks(), ElementsAre(c.mark));
+    ASSERT_TRUE(Terminate(program));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(desktop.Root())) {
+        EXPECT_NE(entry.path().filename(), "pwned") << entry.path();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Execs, BrowserEntry,
+    testing::Values(ExecCase{"EnvWrapper", "env PAGEBELL_MARK=1 \"{}\" %u", {}, "1"},
+                    ExecCase{
+                        "QuotedPathWithOptions", "\"{}\" --new-window %u", {"--new-window"}, ""}),
+    [](const testing::TestParamInfo<ExecCase>& row) { return row.param.name; });
+
+// The desktop's default browser was uninstalled and nothing else opens web pages: the page
+// is not lost. It waits in the popup list, the user is told why, and url.dat keeps it.
+TEST(MissingBrowser, DueEntryWaitsInThePopupAndTheUserIsTold) {
+    DesktopSession desktop;
+    ASSERT_TRUE(desktop.Ready()) << desktop.Problem().toStdString();
+    FakeBrowser browser(desktop, "\"{}-uninstalled\" %u");
+    const std::filesystem::path nothing = desktop.Root() / "empty";
+    std::filesystem::create_directories(nothing / "bin");
+    std::filesystem::create_directories(nothing / "share");
+    desktop.SetEnv("PATH", QString::fromStdString((nothing / "bin").string()));
+    desktop.SetEnv("XDG_DATA_DIRS", QString::fromStdString((nothing / "share").string()));
+    desktop.SetEnv("XDG_CONFIG_DIRS", QString::fromStdString((nothing / "share").string()));
+    desktop.SetEnv("BROWSER", "");
+    desktop.SetEnv("DEFAULT_BROWSER", "");
+    SystemClock clock;
+    {
+        TUrlList list(clock);
+        TUrl* url = list.AddKey("news");
+        url->Url = "https://example.com/news";
+        url->Kind = 0;
+        url->Active = 1;
+        url->NextTime = LocalNow() - 1.0 / 24;
+        list.SaveUrlFile(desktop.UrlDat());
+    }
+    QProcess& program = desktop.StartProgram();
+    const QString popup = desktop.WaitForWindow("URLリスト", 20s);
+    ASSERT_FALSE(popup.isEmpty()) << "the popup did not appear";
+    const QString box = desktop.WaitForProgramWindow("Pagebell", 20s);
+    ASSERT_FALSE(box.isEmpty()) << "the user was not told";
+    desktop.Screenshot("missing-browser");
+    EXPECT_TRUE(desktop.ProgramLog(program).contains("not opened news"));
+    desktop.PressReturnIn(box);
+    ASSERT_TRUE(DesktopSession::WaitUntil(
+        [&] { return desktop.WaitForProgramWindow("Pagebell", 0s).isEmpty(); }, 10s));
+    ASSERT_TRUE(Terminate(program));
+    EXPECT_TRUE(browser.Calls().empty());
+
+    TUrlList saved(clock);
+    saved.LoadUrlFile(desktop.UrlDat());
+    ASSERT_EQ(saved.Count(), 1);
+    EXPECT_EQ(saved.GetUrl("news")->Url, "https://example.com/news");
 }
 
 } // namespace

@@ -71,12 +71,8 @@ int main(int argc, char** argv) {
     TfrmMain& editor = *app.frmMain;
     AddSamples(fixture.Top().Urls());
 
-    // What the resident form does to open the editor, then the user's choice of a key.
-    editor.SetKeyList(fixture.Top().Urls());
-    editor.ClearEditor();
-    editor.SetScrollWidth();
-    editor.show();
-    editor.FChanged = false;
+    // The user opens the editor from the tray and chooses a key.
+    fixture.Top().OpenEditor();
     editor.lbUrlList->SelectRow(row);
     editor.lbUrlListClick();
 

@@ -6,21 +6,53 @@ namespace pagebell::e2e {
 
 namespace fs = std::filesystem;
 
-FakeBrowser::FakeBrowser(const DesktopSession& desktop)
+namespace {
+
+struct Start {
+    std::vector<std::string> arguments;
+    std::string mark;
+};
+
+std::vector<Start> ReadStarts(const fs::path& log) {
+    std::vector<Start> starts;
+    std::ifstream in(log);
+    std::string line;
+    while (std::getline(in, line)) {
+        const int count = std::stoi(line);
+        Start start;
+        for (int i = 0; i < count && std::getline(in, line); ++i) {
+            // An argument with line breaks would span lines; the program never passes one.
+            start.arguments.push_back(line.size() >= 2 ? line.substr(1, line.size() - 2) : line);
+        }
+        if (std::getline(in, line) && line.rfind("mark=", 0) == 0) {
+            start.mark = line.substr(5);
+        }
+        starts.push_back(start);
+    }
+    return starts;
+}
+
+} // namespace
+
+FakeBrowser::FakeBrowser(const DesktopSession& desktop, const std::string& exec)
     : program_(desktop.Root() / "browser dir" / "fake-browser"),
       log_(desktop.Root() / "browser.log") {
     fs::create_directories(program_.parent_path());
-    // One line with the argument count, then each argument between brackets.
+    // One line with the argument count, each argument between brackets, then the mark.
     std::ofstream(program_) << "#!/bin/sh\n"
-                            << "{ echo \"$#\"; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; }"
-                            << " >> '" << log_.string() << "'\n";
+                            << "{ echo \"$#\"; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done;"
+                            << " printf 'mark=%s\\n' \"$PAGEBELL_MARK\"; } >> '" << log_.string()
+                            << "'\n";
     fs::permissions(program_, fs::perms::owner_all);
 
+    std::string line = exec;
+    if (const auto at = line.find("{}"); at != std::string::npos) {
+        line.replace(at, 2, program_.string());
+    }
     const fs::path home = desktop.Root() / "home";
     fs::create_directories(home / ".local/share/applications");
     std::ofstream(home / ".local/share/applications/fake-browser.desktop")
-        << "[Desktop Entry]\nType=Application\nName=Fake Browser\nExec=\"" << program_.string()
-        << "\" %u\n";
+        << "[Desktop Entry]\nType=Application\nName=Fake Browser\nExec=" << line << "\n";
     std::ofstream(home / ".config/mimeapps.list")
         << "[Default Applications]\nx-scheme-handler/https=fake-browser.desktop\n"
         << "x-scheme-handler/http=fake-browser.desktop\ntext/html=fake-browser.desktop\n";
@@ -28,18 +60,18 @@ FakeBrowser::FakeBrowser(const DesktopSession& desktop)
 
 std::vector<std::vector<std::string>> FakeBrowser::Calls() const {
     std::vector<std::vector<std::string>> calls;
-    std::ifstream in(log_);
-    std::string line;
-    while (std::getline(in, line)) {
-        const int count = std::stoi(line);
-        std::vector<std::string> arguments;
-        for (int i = 0; i < count && std::getline(in, line); ++i) {
-            // An argument with line breaks would span lines; the program never passes one.
-            arguments.push_back(line.size() >= 2 ? line.substr(1, line.size() - 2) : line);
-        }
-        calls.push_back(arguments);
+    for (const Start& start : ReadStarts(log_)) {
+        calls.push_back(start.arguments);
     }
     return calls;
+}
+
+std::vector<std::string> FakeBrowser::Marks() const {
+    std::vector<std::string> marks;
+    for (const Start& start : ReadStarts(log_)) {
+        marks.push_back(start.mark);
+    }
+    return marks;
 }
 
 } // namespace pagebell::e2e

@@ -8,14 +8,17 @@
 namespace pagebell::e2e {
 
 // A stand-in browser registered as the desktop's default web browser in the session's HOME.
-// It writes down the arguments of every start.
+// It lives in a folder whose name has a blank and writes down the arguments of every start.
 class FakeBrowser {
 public:
-    explicit FakeBrowser(const DesktopSession& desktop);
+    // `exec` is the Exec line of its desktop entry; "{}" stands for the program's path.
+    explicit FakeBrowser(const DesktopSession& desktop, const std::string& exec = "\"{}\" %u");
 
     const std::filesystem::path& Program() const { return program_; }
     // Each start's arguments, in order.
     std::vector<std::vector<std::string>> Calls() const;
+    // Each start's value of PAGEBELL_MARK, in order ("" when unset).
+    std::vector<std::string> Marks() const;
 
 private:
     std::filesystem::path program_;

@@ -23,10 +23,16 @@ public:
         std::string browserPath;
         std::string url;
     };
-    void Open(const std::string& browserPath, const std::string& url) override {
+    LaunchResult Open(const std::string& browserPath, const std::string& url) override {
         launches.push_back({browserPath, url});
+        if (failure.isEmpty()) {
+            return {true, {}};
+        }
+        return {false, failure};
     }
     std::vector<Launch> launches;
+    // Set to make every start fail with this reason.
+    QString failure;
 };
 
 // Runs pending events like the real pump but never sleeps; it counts what it was asked.
@@ -64,15 +70,15 @@ private:
     std::filesystem::path root_;
 };
 
-// Answers with a program set by the test and remembers the documents it was asked about.
+// Answers with a browser set by the test and counts how often it was asked.
 class FakeAssociations final : public Associations {
 public:
-    std::filesystem::path FindExecutable(const std::filesystem::path& document) const override {
-        asked.push_back(document);
-        return program;
+    std::filesystem::path FindWebBrowser() const override {
+        ++asked;
+        return browser;
     }
-    std::filesystem::path program;
-    mutable std::vector<std::filesystem::path> asked;
+    std::filesystem::path browser;
+    mutable int asked = 0;
 };
 
 class FakeTray final : public TrayIcon {

@@ -138,7 +138,7 @@ protected:
         if (!firstRun) {
             TUrlList(clock).SaveUrlFile(UrlDat());
         }
-        associations.program = "/usr/bin/browser";
+        associations.browser = "/usr/share/applications/browser.desktop";
         Start();
         Kanban().ThanksMs = 0;
         Kanban().LocateTaskbar = [] {
@@ -173,7 +173,7 @@ TEST_F(Banner, LaterRunsNeverShowItButFindTheBrowserAndSetTheStartupItems) {
     StartAs(false);
     Tick();
     EXPECT_FALSE(Kanban().isVisible());
-    EXPECT_EQ(Top().GetBrowserPath(), "\"/usr/bin/browser\"");
+    EXPECT_EQ(Top().GetBrowserPath(), "\"/usr/share/applications/browser.desktop\"");
     EXPECT_FALSE(std::filesystem::exists(Shortcut()));
     ExpectStartupItemsFor(false);
     EXPECT_FALSE(Kanban().Timer1->isActive());

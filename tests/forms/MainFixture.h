@@ -93,15 +93,8 @@ protected:
         return entry;
     }
 
-    // What the resident form does when the user opens the editor.
-    void OpenEditor() {
-        TfrmMain& editor = Editor();
-        editor.SetKeyList(Urls());
-        editor.ClearEditor();
-        editor.SetScrollWidth();
-        editor.show();
-        editor.FChanged = false;
-    }
+    // The user opens the editor from the tray.
+    void OpenEditor() { Top().OpenEditor(); }
 
     // The user clicks the row of the key list.
     void ClickRow(int row) {

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEnterEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -461,6 +462,49 @@ TEST_F(PopupTest, CloseButtonHidesAndTheItemsWaitForTheNextShowing) {
     Popup().ShowUrlList();
     EXPECT_TRUE(Popup().isVisible());
     EXPECT_EQ(Items(), (QStringList{"key1", "key0"}));
+}
+
+// A page that did not open stays listed, and the user is told why each time.
+TEST_F(PopupTest, ItemThatDidNotOpenStaysAndTheUserIsTold) {
+    HandOverSome(2);
+    Popup().ShowUrlList();
+    const std::size_t before = dialogs.shown.size();
+    launcher.failure = "ブラウザを起動できません。";
+    Click(RowCenter(0));
+    EXPECT_EQ(Items(), (QStringList{"key1", "key0"}));
+    EXPECT_TRUE(Popup().isVisible());
+    ASSERT_EQ(dialogs.shown.size(), before + 1);
+    EXPECT_EQ(dialogs.shown.back().text, "ブラウザを起動できません。");
+    EXPECT_EQ(dialogs.shown.back().icon, MessageIcon::Error);
+
+    launcher.failure.clear();
+    Click(RowCenter(0));
+    EXPECT_EQ(Items(), (QStringList{"key0"}));
+    EXPECT_EQ(LaunchedUrls(),
+              (std::vector<std::string>{"http://site1.example/", "http://site1.example/"}));
+    EXPECT_EQ(dialogs.shown.size(), before + 1);
+}
+
+// Closing with "閉じる" hides the window under the pointer: when it is shown again, with the
+// pointer elsewhere, the button has its normal look.
+TEST_F(PopupTest, CloseButtonDoesNotKeepItsHoverLookForTheNextShowing) {
+    HandOverSome(1);
+    Popup().ShowUrlList();
+    TGlimButton& button = *Popup().ybClose;
+    ASSERT_EQ(button.Bevel(), TGlimButton::BevelStyle::None);
+    const QColor normal = button.ShownColor();
+    const QPoint inside(button.width() / 2, button.height() / 2);
+    QEnterEvent enter(inside, inside, button.mapToGlobal(inside));
+    QApplication::sendEvent(&button, &enter);
+    ASSERT_EQ(button.Bevel(), TGlimButton::BevelStyle::Raised) << "no hover look to begin with";
+    SendMouse(button, QEvent::MouseButtonPress, inside, Qt::LeftButton);
+    SendMouse(button, QEvent::MouseButtonRelease, inside, Qt::LeftButton);
+    ASSERT_FALSE(Popup().isVisible());
+
+    HandOverSome(2);
+    Popup().ShowUrlList();
+    EXPECT_EQ(button.ShownColor(), normal);
+    EXPECT_EQ(button.Bevel(), TGlimButton::BevelStyle::None);
 }
 
 TEST_F(PopupTest, WithoutAResidentFormItemsOpenWithAnEmptyBrowserPath) {

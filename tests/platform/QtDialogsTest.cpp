@@ -8,21 +8,13 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace pagebell {
 namespace {
-
-// Acts on the modal box once it is up, as the user would.
-void WhenBoxOpens(std::function<void(QWidget*)> act) {
-    QTimer::singleShot(0, [act] {
-        QWidget* box = QApplication::activeModalWidget();
-        ASSERT_NE(box, nullptr);
-        act(box);
-    });
-}
 
 QPushButton* ButtonLabelled(QWidget* box, const QString& text) {
     for (QPushButton* button : box->findChildren<QPushButton*>()) {
@@ -31,6 +23,33 @@ QPushButton* ButtonLabelled(QWidget* box, const QString& text) {
         }
     }
     return nullptr;
+}
+
+// Acts on the modal box once it is up, as the user would. A failed assertion inside `act`
+// has already failed the test but leaves its button unpressed: the box is then closed here,
+// so that the test ends instead of waiting for ever in the box's event loop.
+void WhenBoxOpens(std::function<void(QWidget*)> act) {
+    QTimer::singleShot(0, [act] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box) {
+            ADD_FAILURE() << "no box is open";
+            return;
+        }
+        act(box);
+        if (box->isVisible()) {
+            box->close();
+        }
+    });
+}
+
+// An input box whose script fails an assertion before it presses a button.
+void FailInsideTheBox() {
+    QtDialogs dialogs;
+    WhenBoxOpens([](QWidget* box) {
+        ASSERT_EQ(box->windowTitle(), "another caption") << "inside the box";
+        ButtonLabelled(box, "OK")->click();
+    });
+    dialogs.InputBox("新規作成", "prompt", "");
 }
 
 TEST(QtDialogs, InputBoxKeeps255CharactersAndGivesTheInitialTextOnCancel) {
@@ -53,6 +72,10 @@ TEST(QtDialogs, InputBoxKeeps255CharactersAndGivesTheInitialTextOnCancel) {
         ButtonLabelled(box, "キャンセル")->click();
     });
     EXPECT_EQ(dialogs.InputBox("新規作成", "prompt", "old key"), "old key");
+}
+
+TEST(QtDialogs, FailedAssertionInsideTheBoxFailsTheTestInsteadOfHangingIt) {
+    EXPECT_FATAL_FAILURE(FailInsideTheBox(), "inside the box");
 }
 
 TEST(QtDialogs, QuestionAnswersWithTheButtonPressed) {

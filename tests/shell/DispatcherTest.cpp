@@ -144,20 +144,51 @@ TEST_F(DispatcherTest, FiredEntriesAreRetiredOrReArmedFromTheMomentOfFiring) {
     EXPECT_NEAR(saved.GetUrl("interval")->NextTime, firedAt + 2.0 / 24, 1e-9);
 }
 
-TEST_F(DispatcherTest, EntryCountsAsFiredWhenNoBrowserWasFound) {
-    Top().BrowserPath = "\"\"";
+// A page that did not open is kept where the user can open it by hand, and the user hears
+// why once, not at every tick that fails the same way.
+TEST_F(DispatcherTest, EntryThatDidNotOpenWaitsInThePopupAndTheUserIsToldOnce) {
+    launcher.failure = "既定のブラウザが見つかりません。";
     Entry("once", 3, 0);
     Top().Timer1Timer();
+
     ASSERT_EQ(launcher.launches.size(), 1u);
-    EXPECT_EQ(launcher.launches[0].browserPath, "\"\"");
-    EXPECT_EQ(Top().UrlList->GetUrl("once")->Active, 0);
+    EXPECT_THAT(PopupKeys(), ElementsAreArray({"once"}));
+    EXPECT_TRUE(app->Context().frmPopup->isVisible());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Error);
+    EXPECT_THAT(dialogs.shown[0].text.toStdString(),
+                testing::StartsWith("既定のブラウザが見つかりません。"));
+    EXPECT_THAT(dialogs.shown[0].text.toStdString(), testing::HasSubstr("URLリスト"));
     TUrlList saved(clock);
     saved.LoadUrlFile(UrlDat());
-    EXPECT_EQ(saved.GetUrl("once")->Active, 0);
+    ASSERT_NE(saved.GetUrl("once"), nullptr);
+    EXPECT_EQ(saved.GetUrl("once")->Url, "http://example.com/once");
+
+    // Later failures join the list without another box; a page that opens again resets that.
+    app->Context().frmPopup->close();
+    app->Context().frmPopup->lbUrlList->clear();
+    Entry("twice", 2, 0);
+    Top().Timer1Timer();
+    EXPECT_THAT(PopupKeys(), ElementsAreArray({"twice"}));
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+
+    app->Context().frmPopup->close();
+    app->Context().frmPopup->lbUrlList->clear();
+    launcher.failure.clear();
+    Entry("opens", 2, 0);
+    Top().Timer1Timer();
+    EXPECT_TRUE(PopupKeys().empty());
+    launcher.failure = "ブラウザを起動できません。";
+    Entry("fails again", 1, 0);
+    Top().Timer1Timer();
+    EXPECT_EQ(dialogs.shown.size(), 2u);
 }
 
 TEST_F(DispatcherTest, FirstTickAfterFiveSecondsThenEveryMinute) {
+    EXPECT_TRUE(Top().Timer1->isActive());
     EXPECT_EQ(Top().Timer1->interval(), 5000);
+    Top().Timer1Timer();
+    EXPECT_EQ(Top().Timer1->interval(), 60000);
     Top().Timer1Timer();
     EXPECT_EQ(Top().Timer1->interval(), 60000);
 }
@@ -176,14 +207,56 @@ TEST_F(DispatcherTest, FailedSaveIsReportedAndTheEditorComesBack) {
     std::filesystem::create_directories(paths.ExeFolder());
 }
 
-TEST_F(DispatcherTest, UrlListViewIsOfferedOnlyWhileThePopupListsSomething) {
-    tray.RightClick();
-    EXPECT_FALSE(Top().mmUrlView->isVisible());
+// The timer goes on firing while a tick's message box is up or while the popup grows. Such
+// a tick must not run inside the first one: it would show a box inside the box, or hand
+// entries to a popup still growing. The entries wait for the next tick.
+TEST_F(DispatcherTest, TickDoesNotRunInsideAnEarlierTicksMessageBox) {
+    Entry("once", 3, 0);
+    std::filesystem::remove_all(paths.ExeFolder());
+    WriteFile(paths.ExeFolder(), "a file where the folder should be");
+    int nested = 0;
+    dialogs.onMessage = [&](const FakeDialogs::Shown&) {
+        if (nested++ < 3) {
+            Entry("meanwhile" + std::to_string(nested), 1, 0);
+            Top().Timer1Timer();
+        }
+    };
+    Top().Timer1Timer();
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(launcher.launches.size(), 1u);
+    EXPECT_EQ(Top().CountDueEntries(), 3);
+    EXPECT_TRUE(app->Context().frmMain->isEnabled());
+
+    // Once the box is answered, the next tick runs, and shows its own box after it.
+    std::filesystem::remove(paths.ExeFolder());
+    std::filesystem::create_directories(paths.ExeFolder());
+    dialogs.onMessage = nullptr;
+    Top().Timer1Timer();
+    EXPECT_EQ(Top().CountDueEntries(), 0);
+    EXPECT_THAT(PopupKeys(), ElementsAreArray({"meanwhile3", "meanwhile2", "meanwhile1"}));
+    EXPECT_TRUE(std::filesystem::is_regular_file(UrlDat()));
+}
+
+TEST_F(DispatcherTest, TickDoesNotRunWhileThePopupGrows) {
     TUrl waiting(clock);
     waiting.KeyName = "waiting";
     app->Context().frmPopup->AddUrl(&waiting);
-    tray.RightClick();
-    EXPECT_TRUE(Top().mmUrlView->isVisible());
+    Entry("due", 3, 0);
+    int ticksDuringGrowth = 0;
+    pump.onProcess = [&] {
+        if (app->Context().frmPopup->IsGrowing()) {
+            ++ticksDuringGrowth;
+            Top().Timer1Timer();
+        }
+    };
+    Top().mmUrlView->trigger();
+    EXPECT_GT(ticksDuringGrowth, 0);
+    EXPECT_THAT(PopupKeys(), ElementsAreArray({"waiting"}));
+    EXPECT_EQ(Top().CountDueEntries(), 1);
+
+    pump.onProcess = nullptr;
+    Top().Timer1Timer();
+    EXPECT_THAT(PopupKeys(), ElementsAreArray({"due", "waiting"}));
 }
 
 TEST_F(DispatcherTest, DoubleClickOpensACleanEditorWithoutAQuestion) {

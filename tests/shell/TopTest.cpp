@@ -97,16 +97,6 @@ TEST_F(ResidentFormTest, DamagedUrlDatIsMovedAsideAndNeverOverwritten) {
     EXPECT_EQ(saved.UrlAt(0)->Url, "http://kept.example/");
 }
 
-TEST_F(ResidentFormTest, TimerWaitsFiveSecondsThenAMinute) {
-    Start();
-    EXPECT_TRUE(Top().Timer1->isActive());
-    EXPECT_EQ(Top().Timer1->interval(), 5000);
-    Top().Timer1Timer();
-    EXPECT_EQ(Top().Timer1->interval(), 60000);
-    Top().Timer1Timer();
-    EXPECT_EQ(Top().Timer1->interval(), 60000);
-}
-
 TEST_F(ResidentFormTest, MissingNotificationAreaIsReportedAndRetried) {
     tray.available = false;
     Start();

@@ -2,31 +2,98 @@
 
 #include "platform/TextCodec.h"
 
+#include <QDesktopServices>
 #include <QProcess>
 
-namespace pagebell {
+// GIO names a struct member after Qt's "signals" keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+#pragma pop_macro("signals")
 
-LaunchCommand MakeLaunchCommand(const std::string& browserPath, const std::string& url) {
-    QString program = QString::fromStdString(browserPath).trimmed();
-    if (program.size() >= 2 && program.startsWith(u'"') && program.endsWith(u'"')) {
-        program = program.mid(1, program.size() - 2);
+#include <optional>
+
+namespace pagebell {
+namespace {
+
+const QString kNoBrowser = QStringLiteral("既定のブラウザが見つかりません。");
+
+QString Unquoted(const std::string& browserPath) {
+    QString path = QString::fromStdString(browserPath).trimmed();
+    if (path.size() >= 2 && path.startsWith(u'"') && path.endsWith(u'"')) {
+        path = path.mid(1, path.size() - 2);
     }
-    const QString address = FromCp932(url);
-    if (program.isEmpty() || address.startsWith(u'-')) {
-        return {};
-    }
-    LaunchCommand command{program, {}};
-    if (!address.isEmpty()) {
-        command.arguments << address;
-    }
-    return command;
+    return path;
 }
 
-void ProcessLauncher::Open(const std::string& browserPath, const std::string& url) {
-    const LaunchCommand command = MakeLaunchCommand(browserPath, url);
-    if (!command.program.isEmpty()) {
-        QProcess::startDetached(command.program, command.arguments);
+LaunchResult NotStarted(const QString& detail) {
+    return {false, QStringLiteral("ブラウザを起動できません。\n") + detail};
+}
+
+// Empty when the entry cannot be loaded (gone, or its program is no longer installed).
+std::optional<LaunchResult> LaunchDesktopEntry(const QString& entry, const QString& address) {
+    GDesktopAppInfo* handler = g_desktop_app_info_new_from_filename(entry.toLocal8Bit().data());
+    if (!handler) {
+        return std::nullopt;
     }
+    const QByteArray uri = address.toUtf8();
+    GList uris{const_cast<char*>(uri.data()), nullptr, nullptr};
+    GError* error = nullptr;
+    const bool started =
+        g_app_info_launch_uris(G_APP_INFO(handler), address.isEmpty() ? nullptr : &uris, nullptr,
+                               &error) != FALSE;
+    g_object_unref(handler);
+    if (started) {
+        return LaunchResult{true, {}};
+    }
+    const QString detail = QString::fromUtf8(error ? error->message : "");
+    g_clear_error(&error);
+    return NotStarted(detail);
+}
+
+LaunchResult StartProgram(const QString& program, const QString& address) {
+    const QStringList arguments = address.isEmpty() ? QStringList() : QStringList{address};
+    if (QProcess::startDetached(program, arguments)) {
+        return {true, {}};
+    }
+    return NotStarted(program);
+}
+
+} // namespace
+
+ProcessLauncher::ProcessLauncher() : ProcessLauncher(&QDesktopServices::openUrl) {}
+
+ProcessLauncher::ProcessLauncher(DesktopOpener desktopOpener)
+    : desktopOpener_(std::move(desktopOpener)) {}
+
+LaunchResult ProcessLauncher::Open(const std::string& browserPath, const std::string& url) {
+    const QString address = FromCp932(url);
+    if (address.startsWith(u'-')) {
+        return {false, QStringLiteral("「-」で始まるURLはブラウザへの指示として読まれるため、"
+                                      "開きません。\n") +
+                           address};
+    }
+    const QString browser = Unquoted(browserPath);
+    if (browser.isEmpty()) {
+        return OpenWithDesktop(address);
+    }
+    if (browser.endsWith(QStringLiteral(".desktop"))) {
+        if (auto launched = LaunchDesktopEntry(browser, address)) {
+            return *launched;
+        }
+        return OpenWithDesktop(address);
+    }
+    return StartProgram(browser, address);
+}
+
+LaunchResult ProcessLauncher::OpenWithDesktop(const QString& address) const {
+    const QUrl url(address, QUrl::TolerantMode);
+    if (!address.isEmpty() && url.isValid() && !url.scheme().isEmpty() && desktopOpener_ &&
+        desktopOpener_(url)) {
+        return {true, {}};
+    }
+    return {false, kNoBrowser};
 }
 
 } // namespace pagebell

@@ -2,24 +2,30 @@
 
 #include "platform/Launcher.h"
 
-#include <QString>
-#include <QStringList>
+#include <QUrl>
+
+#include <functional>
 
 namespace pagebell {
 
-// Starts the browser directly, the address as its only argument, with no shell in between.
+// Starts the browser without a shell in between. A desktop entry is launched by its Exec
+// rules through GIO (wrappers such as env or flatpak, options, quoting, field codes); any
+// other path is started as a program. The address is always one argument, and one that
+// begins with "-" is refused so that it can never be read as a browser option. When no
+// browser is known, the desktop's own opener is asked instead.
 class ProcessLauncher final : public Launcher {
 public:
-    void Open(const std::string& browserPath, const std::string& url) override;
-};
+    using DesktopOpener = std::function<bool(const QUrl&)>;
 
-struct LaunchCommand {
-    QString program;
-    QStringList arguments;
-};
+    ProcessLauncher();
+    explicit ProcessLauncher(DesktopOpener desktopOpener);
 
-// The program and arguments for an address, or an empty program when nothing may be started:
-// no browser, or an address that starts with "-" and would be read as a browser option.
-LaunchCommand MakeLaunchCommand(const std::string& browserPath, const std::string& url);
+    LaunchResult Open(const std::string& browserPath, const std::string& url) override;
+
+private:
+    LaunchResult OpenWithDesktop(const QString& address) const;
+
+    DesktopOpener desktopOpener_;
+};
 
 } // namespace pagebell

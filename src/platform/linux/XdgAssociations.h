@@ -2,26 +2,16 @@
 
 #include "platform/Associations.h"
 
-#include <optional>
-#include <string>
-#include <vector>
-
 namespace pagebell {
 
-// Finds the desktop's default handler the way freedesktop.org's mimeapps.list and GIO do.
-// For a web page the handler of https addresses is asked first: text/html alone falls back
-// to a text editor on many desktops.
+// Asks GIO for the desktop's default handler, which reads mimeapps.list and the desktop
+// entries as freedesktop.org describes them. The handler of https addresses is asked first,
+// then http, then text/html: text/html alone falls back to a text editor on many desktops.
+// Only a handler that takes addresses counts, and GIO passes over an entry whose program is
+// not installed.
 class XdgAssociations final : public Associations {
 public:
-    std::filesystem::path FindExecutable(const std::filesystem::path& document) const override;
-
-    // The desktop entry ids associated with a MIME type, best first.
-    std::vector<std::string> HandlersFor(const std::string& mimeType) const;
-    // The absolute path of the program a desktop entry starts, or empty.
-    std::filesystem::path ExecutableOf(const std::string& desktopId) const;
+    std::filesystem::path FindWebBrowser() const override;
 };
-
-// The program of a desktop entry's Exec value (its first word, unquoted), or empty.
-std::string ProgramOfExec(const std::string& exec);
 
 } // namespace pagebell

@@ -20,6 +20,9 @@ public:
     virtual void Remove() = 0;
     virtual bool IsShown() const = 0;
 
+    // The user asks for the editor: a double click on an embedded (XEmbed) icon, or the
+    // icon's activation (a left click) on a StatusNotifierItem panel, which sends no double
+    // clicks.
     std::function<void()> OnDoubleClick;
     std::function<void()> OnMenuAboutToShow;
 };

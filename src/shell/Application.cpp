@@ -4,6 +4,7 @@
 #include "forms/Kanban.h"
 #include "forms/Main.h"
 #include "forms/Popup.h"
+#include "platform/Dialogs.h"
 #include "shell/Top.h"
 
 #include <QApplication>
@@ -16,16 +17,63 @@ Application::~Application() {
     DestroyForms();
 }
 
+namespace {
+
+// A form that cannot be made is reported like any other error, and start-up goes on.
+template <typename Form> void Make(std::unique_ptr<Form>& form, TApp& app) {
+    try {
+        form = std::make_unique<Form>(app);
+    } catch (const std::exception& error) {
+        app.services.dialogs.ShowError(QString::fromStdString(error.what()),
+                                       QString::fromUtf8(kApplicationTitle));
+    }
+}
+
+} // namespace
+
 void Application::CreateForms() {
-    top_ = std::make_unique<TfrmTop>(app_);
+    Make(top_, app_);
+    if (!top_) {
+        return;
+    }
     top_->OnClose = [] { QCoreApplication::exit(0); };
-    main_ = std::make_unique<TfrmMain>(app_);
-    popup_ = std::make_unique<TfrmPopup>(app_);
-    install_ = std::make_unique<TfrmInstall>(app_);
-    kanban_ = std::make_unique<TfrmKanban>(app_);
+    Make(main_, app_);
+    Make(popup_, app_);
+    Make(install_, app_);
+    Make(kanban_, app_);
+    top_->FollowPopupList();
+    formsReady_ = true;
+    if (editorRequested_) {
+        editorRequested_ = false;
+        top_->TrayDoubleClick();
+    }
+}
+
+void Application::RequestEnd() {
+    endRequested_ = true;
+    // A box waiting for an answer, at start-up say, would hold the end up.
+    for (int tries = 0; tries < 8; ++tries) {
+        QWidget* waiting = QApplication::activeModalWidget();
+        if (!waiting) {
+            break;
+        }
+        waiting->close();
+    }
+    if (formsReady_ && top_) {
+        top_->CloseProgram();
+    }
+}
+
+void Application::ShowEditorOnRequest() {
+    if (formsReady_ && top_) {
+        top_->TrayDoubleClick();
+    } else {
+        editorRequested_ = true;
+    }
 }
 
 void Application::DestroyForms() {
+    formsReady_ = false;
     kanban_.reset();
     install_.reset();
     popup_.reset();
@@ -35,9 +83,11 @@ void Application::DestroyForms() {
 
 int Application::Run() {
     CreateForms();
-    QApplication::exec();
+    if (top_ && !endRequested_) {
+        QApplication::exec();
+    }
     DestroyForms();
-    return 0;
+    return top_ || endRequested_ ? 0 : 1;
 }
 
 } // namespace pagebell

@@ -23,6 +23,12 @@ public:
 
     void CreateForms();
     void DestroyForms();
+    // Another start of the program asks for the editor: shown at once, or as soon as the
+    // forms exist when it comes while they are being made.
+    void ShowEditorOnRequest();
+    // The session ends or the program is asked to stop: the program closes, saving its list,
+    // also when the request comes while the forms are still being made.
+    void RequestEnd();
     // CreateForms, the event loop, DestroyForms. Returns the program's exit code.
     int Run();
 
@@ -36,6 +42,9 @@ private:
     std::unique_ptr<TfrmPopup> popup_;
     std::unique_ptr<TfrmInstall> install_;
     std::unique_ptr<TfrmKanban> kanban_;
+    bool formsReady_ = false;
+    bool editorRequested_ = false;
+    bool endRequested_ = false;
 };
 
 } // namespace pagebell

@@ -16,12 +16,15 @@
 namespace pagebell {
 namespace {
 
+// Panels often start after the programs of a login, and some sessions have none at all.
 constexpr int kTrayRetryMs = 5000;
-constexpr int kTrayRetries = 60; // five minutes: panels often start after the programs of a login
 
 QString Text(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
+
+const QString kNotSaved =
+    QStringLiteral("\nこのファイルには書き込まないため、この間の変更は保存されません。");
 
 } // namespace
 
@@ -54,51 +57,72 @@ void TfrmTop::FormCreate() {
     UrlList = std::make_unique<TUrlList>(app_.services.clock);
     const std::filesystem::path path = UrlFilePath();
     FirstRun = true;
-    if (std::filesystem::exists(path)) {
+    std::error_code lookError;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, lookError);
+    const bool present = std::filesystem::exists(status);
+    if (lookError && status.type() != std::filesystem::file_type::not_found) {
+        // Whether url.dat is there cannot even be told: never write over what may be there.
+        FirstRun = false;
+        MaySaveUrlFile = false;
+        SaveRefusal = QStringLiteral("ファイル「%1」を確かめられません: %2")
+                          .arg(Text(path.string()), Text(lookError.message()));
+        app_.services.dialogs.ShowError(SaveRefusal + kNotSaved, QStringLiteral("Pagebell"));
+    } else if (present) {
         FirstRun = false;
         LoadUrlFileAtStart(path);
     }
     ApplyHintSettings();
 }
 
-// A file that fails to load is moved aside whole, so the next save cannot write over what
-// the user had; if it cannot be moved, url.dat is left alone for the rest of the run.
+// A damaged file is moved aside whole, so the next save cannot write over what the user had;
+// if it cannot be moved, or cannot be read at all, url.dat is left alone for the rest of the
+// run.
 void TfrmTop::LoadUrlFileAtStart(const std::filesystem::path& path) {
     try {
         UrlList->LoadUrlFile(path);
         return;
+    } catch (const FileAccessError& error) {
+        MaySaveUrlFile = false;
+        SaveRefusal = Text(error.what());
+        app_.services.dialogs.ShowError(SaveRefusal + kNotSaved, QStringLiteral("Pagebell"));
+    } catch (const StoreError& error) {
+        SetAsideDamagedFile(path, Text(error.what()));
     } catch (const std::exception& error) {
-        QString message = Text(error.what());
-        const DateTimeFields now = DecodeDateTime(app_.services.clock.Now());
-        char stamp[32];
-        std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.year, now.month,
-                      now.day, now.hour, now.minute, now.second);
-        const std::filesystem::path aside =
-            path.parent_path() / (path.filename().string() + ".damaged-" + stamp);
-        std::error_code moveError;
-        std::filesystem::rename(path, aside, moveError);
-        if (!moveError) {
-            DamagedFilePath = aside;
-            message += QStringLiteral("\n\n読み込めなかったファイルは「%1」として残してあります。"
-                                      "\n読み込めた %2 件のデータで続けます。")
-                           .arg(Text(aside.string()))
-                           .arg(UrlList->Count());
-        } else {
-            MaySaveUrlFile = false;
-            message += QStringLiteral("\n\nファイルを移動できなかったため（%1）、"
-                                      "このファイルには書き込みません。"
-                                      "変更は保存されません。")
-                           .arg(Text(moveError.message()));
-        }
-        app_.services.dialogs.ShowError(message, QStringLiteral("Pagebell"));
+        MaySaveUrlFile = false;
+        SaveRefusal = Text(error.what());
+        app_.services.dialogs.ShowError(SaveRefusal + kNotSaved, QStringLiteral("Pagebell"));
     }
+}
+
+void TfrmTop::SetAsideDamagedFile(const std::filesystem::path& path, QString message) {
+    const DateTimeFields now = DecodeDateTime(app_.services.clock.Now());
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day,
+                  now.hour, now.minute, now.second);
+    const std::filesystem::path aside =
+        path.parent_path() / (path.filename().string() + ".damaged-" + stamp);
+    std::error_code moveError;
+    std::filesystem::rename(path, aside, moveError);
+    if (!moveError) {
+        DamagedFilePath = aside;
+        message += QStringLiteral("\n\n読み込めなかったファイルは「%1」として残してあります。"
+                                  "\n読み込めた %2 件のデータで続けます。")
+                       .arg(Text(aside.string()))
+                       .arg(UrlList->Count());
+    } else {
+        MaySaveUrlFile = false;
+        SaveRefusal = QStringLiteral("読み込めなかったファイル「%1」を移動できませんでした（%2）。")
+                          .arg(Text(path.string()), Text(moveError.message()));
+        message += QStringLiteral("\n\n") + SaveRefusal + kNotSaved;
+    }
+    app_.services.dialogs.ShowError(message, QStringLiteral("Pagebell"));
 }
 
 void TfrmTop::FormDestroy() {
     if (!UrlList) {
         return;
     }
-    if (MaySaveUrlFile) {
+    if (MaySaveUrlFile) { // the user has been told at start why not
         SaveUrls();
     }
     UrlList.reset();
@@ -107,6 +131,9 @@ void TfrmTop::FormDestroy() {
 
 bool TfrmTop::SaveUrls() {
     if (!MaySaveUrlFile) {
+        app_.services.dialogs.ShowError(QStringLiteral("データを保存できません。\n") + SaveRefusal +
+                                            kNotSaved,
+                                        QStringLiteral("Pagebell"));
         return false;
     }
     try {
@@ -121,44 +148,35 @@ bool TfrmTop::SaveUrls() {
 void TfrmTop::AddTrayIcon() {
     TrayIcon& tray = app_.services.tray;
     tray.OnDoubleClick = [this] { TrayDoubleClick(); };
-    tray.OnMenuAboutToShow = [this] { UpdateMenuBeforeShow(); };
+    tray.OnMenuAboutToShow = [this] { UpdateUrlViewItem(); };
     if (tray.IsAvailable()) {
         tray.Add(AppIcon(), QString::fromUtf8(kApplicationTitle), PopupMenu1);
         return;
     }
-    trayRetriesLeft_ = kTrayRetries;
     trayRetry_ = new QTimer(this);
     trayRetry_->setInterval(kTrayRetryMs);
     connect(trayRetry_, &QTimer::timeout, this, [this] { RetryTrayIcon(); });
     trayRetry_->start();
     QTimer::singleShot(0, this, [this] {
         if (!app_.services.tray.IsShown()) {
-            app_.services.dialogs.ShowError(
+            app_.services.dialogs.MessageBox(
                 QStringLiteral("通知領域（システムトレイ）が見つかりません。\n"
-                               "通知領域が使えるようになるまで待って、アイコンを表示します。\n"
-                               "5 分たっても表示できないときは、データを保存して終了します。"),
-                QStringLiteral("Pagebell"));
+                               "Pagebellはこのまま動き続け、時間になったページを開きます。\n"
+                               "通知領域が使えるようになるとアイコンを表示します。それまでは、"
+                               "Pagebellをもう一度起動するとエディタが開きます。"),
+                QStringLiteral("Pagebell"), MessageIcon::Information, MessageButtons::Ok);
         }
     });
 }
 
+// The program keeps running without an icon for as long as the session lasts and adds it as
+// soon as a notification area appears.
 void TfrmTop::RetryTrayIcon() {
     TrayIcon& tray = app_.services.tray;
     if (tray.IsAvailable()) {
         trayRetry_->stop();
         tray.Add(AppIcon(), QString::fromUtf8(kApplicationTitle), PopupMenu1);
-        return;
     }
-    if (--trayRetriesLeft_ > 0) {
-        return;
-    }
-    trayRetry_->stop();
-    app_.services.dialogs.ShowError(
-        QStringLiteral(
-            "通知領域（システムトレイ）が見つからないため、データを保存してPagebellを終了します。\n"
-            "通知領域のあるデスクトップで起動してください。"),
-        QStringLiteral("Pagebell"));
-    CloseProgram();
 }
 
 void TfrmTop::CloseProgram() {

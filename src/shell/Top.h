@@ -44,6 +44,10 @@ public:
     // Items waiting in the popup list.
     int PopupItemCount() const;
     void RetryTrayIcon();
+    // Keeps "URLリストの表示" in step with the popup list, also for panels that read the menu
+    // without opening it.
+    void FollowPopupList();
+    void UpdateUrlViewItem();
 
     void TrayDoubleClick();
     void mnuUrlClick();
@@ -76,14 +80,16 @@ public:
 
     // Where a url.dat that could not be read was moved; empty when it loaded.
     std::filesystem::path DamagedFilePath;
-    // False after a load failure that left the damaged file in place: it is never written over.
+    // False after a load failure that left the file in place: it is never written over.
     bool MaySaveUrlFile = true;
+    // Why not, in words for the user.
+    QString SaveRefusal;
 
 private:
     void BuildMenu();
     void AddTrayIcon();
-    void UpdateMenuBeforeShow();
     void LoadUrlFileAtStart(const std::filesystem::path& path);
+    void SetAsideDamagedFile(const std::filesystem::path& path, QString message);
     // Opens a lone due entry; one that does not open joins the popup list. False then.
     bool OpenDueEntry(TUrl* url, QString& failure);
     // Tells the user why a due entry did not open, once until an entry opens again.
@@ -91,7 +97,6 @@ private:
 
     TApp& app_;
     QTimer* trayRetry_ = nullptr;
-    int trayRetriesLeft_ = 0;
     bool closing_ = false;
     // A tick that shows a message box or grows the popup lets events run; the timer's next
     // tick waits for the next minute instead of running inside it.

@@ -3,13 +3,27 @@
 
 #include "forms/Main.h"
 #include "forms/Popup.h"
+#include "forms/PopupListBox.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 
 namespace pagebell {
 
-void TfrmTop::UpdateMenuBeforeShow() {
+void TfrmTop::UpdateUrlViewItem() {
     mmUrlView->setVisible(PopupItemCount() > 0);
+}
+
+void TfrmTop::FollowPopupList() {
+    UpdateUrlViewItem();
+    if (!app_.frmPopup) {
+        return;
+    }
+    const QAbstractItemModel* rows = app_.frmPopup->lbUrlList->model();
+    const auto update = [this] { UpdateUrlViewItem(); };
+    connect(rows, &QAbstractItemModel::rowsInserted, this, update);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, update);
+    connect(rows, &QAbstractItemModel::modelReset, this, update);
 }
 
 void TfrmTop::OpenEditor() {
@@ -18,13 +32,10 @@ void TfrmTop::OpenEditor() {
 
 void TfrmTop::TrayDoubleClick() {
     mnuUrlClick();
-    if (app_.frmMain) {
-        app_.frmMain->raise();
-        app_.frmMain->activateWindow();
-    }
 }
 
-// The open-editor sequence: the key list anew, the fields cleared, no changes pending.
+// The open-editor sequence: the key list anew, the fields cleared, no changes pending; an
+// editor already open comes to the front.
 void TfrmTop::mnuUrlClick() {
     TfrmMain* editor = app_.frmMain;
     if (!editor) {
@@ -34,6 +45,8 @@ void TfrmTop::mnuUrlClick() {
     editor->ClearEditor();
     editor->SetScrollWidth();
     editor->show();
+    editor->raise();
+    editor->activateWindow();
     editor->FChanged = false;
 }
 

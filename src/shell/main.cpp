@@ -13,7 +13,14 @@
 #include "shell/Top.h"
 #include "store/Clock.h"
 
+#include <chrono>
 #include <cstdio>
+
+namespace {
+
+constexpr std::chrono::seconds kHandOverTimeout{3};
+
+} // namespace
 
 int main(int argc, char** argv) {
     using namespace pagebell;
@@ -34,19 +41,26 @@ int main(int argc, char** argv) {
         dialogs.ShowError(text, QStringLiteral("Pagebell"));
     };
 
+    // One copy per data folder: a later start hands over to the running copy, which opens its
+    // editor, and ends at once without touching url.dat.
     const auto lock = InstanceLock::TryAcquire(paths.ExeFolder());
     if (!lock) {
-        std::fputs("Pagebell is already running for this data folder.\n", stderr);
-        dialogs.ShowError(QStringLiteral("Pagebellはすでに起動しています。"),
-                          QStringLiteral("Pagebell"));
-        return 0;
+        if (InstanceLock::AskRunningCopyToShow(paths.ExeFolder(), kHandOverTimeout) ==
+            InstanceLock::HandOver::kShown) {
+            std::fputs("Pagebell is already running; its editor has been opened.\n", stderr);
+            return 0;
+        }
+        std::fputs("Pagebell is already running but does not answer.\n", stderr);
+        dialogs.ShowError(
+            QStringLiteral("Pagebellはすでに起動していますが、応答がありません。\n"
+                           "しばらく待ってからもう一度起動してください。"
+                           "応答がないままのときは、動いているPagebellを終了してください。"),
+            QStringLiteral("Pagebell"));
+        return 1;
     }
 
     Application application(Services{clock, dialogs, launcher, pump, paths, tray, associations});
-    const auto session = SessionEvents::Watch([&application] {
-        if (TfrmTop* top = application.Top()) {
-            top->CloseProgram();
-        }
-    });
+    lock->Listen([&application] { application.ShowEditorOnRequest(); });
+    const auto session = SessionEvents::Watch([&application] { application.RequestEnd(); });
     return application.Run();
 }

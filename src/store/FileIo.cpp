@@ -61,7 +61,7 @@ mode_t ModeFor(const std::filesystem::path& path) {
 std::string ReadWholeFile(const std::filesystem::path& path) {
     Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.Get() < 0) {
-        throw StoreError("ファイル「" + path.string() + "」を開けません: " + Describe(errno));
+        throw FileAccessError("ファイル「" + path.string() + "」を開けません: " + Describe(errno));
     }
     // Read straight into a string of the file's size; keep reading in case it grows meanwhile.
     struct stat info {};
@@ -79,8 +79,8 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
             if (errno == EINTR) {
                 continue;
             }
-            throw StoreError("ファイル「" + path.string() +
-                             "」を読み込めません: " + Describe(errno));
+            throw FileAccessError("ファイル「" + path.string() +
+                                  "」を読み込めません: " + Describe(errno));
         }
         if (got == 0) {
             bytes.resize(filled);

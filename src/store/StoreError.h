@@ -12,4 +12,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The file could not be opened or read at all (permissions, an I/O error), as opposed to a
+// file that was read and found damaged.
+class FileAccessError : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
 } // namespace pagebell

@@ -60,7 +60,7 @@ bool Terminate(QProcess& process, std::chrono::milliseconds timeout) {
     return WaitForExit(process, timeout);
 }
 
-DesktopSession::DesktopSession() : root_(MakeRoot()) {
+DesktopSession::DesktopSession(Panel panel) : root_(MakeRoot()) {
     for (const char* folder : {"home", "home/.config", "home/.local/share", "runtime", "app"}) {
         fs::create_directories(root_ / folder);
     }
@@ -82,19 +82,21 @@ DesktopSession::DesktopSession() : root_(MakeRoot()) {
     // The dispatcher says on its standard error what each tick did (ProgramLog).
     env_.insert("QT_LOGGING_RULES", "pagebell.dispatcher.debug=true");
     StartDisplay();
-    if (Ready()) {
+    if (Ready() && panel == Panel::kXEmbedTray) {
         StartTray();
     }
 }
 
 DesktopSession::~DesktopSession() {
-    for (auto& program : programs_) {
-        if (program->state() != QProcess::NotRunning) {
-            program->kill();
-            program->waitForFinished(5000);
+    for (auto* group : {&programs_, &helpers_}) {
+        for (auto& program : *group) {
+            if (program->state() != QProcess::NotRunning) {
+                program->kill();
+                program->waitForFinished(5000);
+            }
         }
     }
-    for (auto* helper : {trayer_.get(), xvfb_.get()}) {
+    for (auto* helper : {trayer_.get(), bus_.get(), xvfb_.get()}) {
         if (helper && helper->state() != QProcess::NotRunning) {
             helper->terminate();
             if (!helper->waitForFinished(3000)) {
@@ -133,7 +135,7 @@ void DesktopSession::StartDisplay() {
     problem_ = "no free X display could be started";
 }
 
-void DesktopSession::StartTray() {
+bool DesktopSession::StartTray() {
     trayer_ = std::make_unique<QProcess>();
     trayer_->setProcessEnvironment(env_);
     trayer_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -144,7 +146,7 @@ void DesktopSession::StartTray() {
                     "false",    "--tint",  "0xc0c0c0",      "--expand",     "true"});
     if (!trayer_->waitForStarted(5000)) {
         problem_ = "trayer could not be started: " + trayer_->errorString();
-        return;
+        return false;
     }
     const bool up = WaitUntil(
         [&] {
@@ -154,6 +156,41 @@ void DesktopSession::StartTray() {
     if (!up) {
         problem_ = "trayer did not show its window";
     }
+    return up;
+}
+
+bool DesktopSession::StartSessionBus() {
+    bus_ = std::make_unique<QProcess>();
+    bus_->setProcessEnvironment(env_);
+    bus_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    bus_->start("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+    if (!bus_->waitForStarted(5000)) {
+        problem_ = "dbus-daemon could not be started: " + bus_->errorString();
+        return false;
+    }
+    const bool answered = WaitUntil(
+        [&] {
+            bus_->waitForReadyRead(100);
+            return bus_->canReadLine();
+        },
+        std::chrono::seconds(10));
+    const QString address = answered ? QString::fromUtf8(bus_->readLine()).trimmed() : QString();
+    if (address.isEmpty()) {
+        problem_ = "dbus-daemon gave no address";
+        return false;
+    }
+    env_.insert("DBUS_SESSION_BUS_ADDRESS", address);
+    return true;
+}
+
+QProcess& DesktopSession::StartHelper(const QString& program, const QStringList& arguments) {
+    auto helper = std::make_unique<QProcess>();
+    helper->setProcessEnvironment(env_);
+    helper->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    helper->start(program, arguments);
+    helper->waitForStarted(5000);
+    helpers_.push_back(std::move(helper));
+    return *helpers_.back();
 }
 
 QProcess& DesktopSession::StartProgram() {

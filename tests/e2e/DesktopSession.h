@@ -18,7 +18,10 @@ namespace pagebell::e2e {
 // who unpacked it would have.
 class DesktopSession {
 public:
-    DesktopSession();
+    // The notification area the desktop starts with.
+    enum class Panel { kXEmbedTray, kNone };
+
+    explicit DesktopSession(Panel panel = Panel::kXEmbedTray);
     ~DesktopSession();
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
@@ -35,6 +38,12 @@ public:
 
     // Starts the copied program; it is killed when the session ends.
     QProcess& StartProgram();
+    // Starts another program on the display (a stand-in panel, say); killed at the end.
+    QProcess& StartHelper(const QString& program, const QStringList& arguments);
+    // Starts the XEmbed notification area (trayer) at the bottom right; false if it failed.
+    bool StartTray();
+    // Gives the session a private D-Bus session bus; false if it could not be started.
+    bool StartSessionBus();
     // What a started program wrote to its standard error so far, kept across calls.
     QString ProgramLog(QProcess& program);
     // Waits until the program's standard error holds `text`, as "tick:" after each tick.
@@ -64,13 +73,14 @@ public:
 
 private:
     void StartDisplay();
-    void StartTray();
 
     std::filesystem::path root_;
     QString display_;
     QProcessEnvironment env_;
     std::unique_ptr<QProcess> xvfb_;
     std::unique_ptr<QProcess> trayer_;
+    std::unique_ptr<QProcess> bus_;
+    std::vector<std::unique_ptr<QProcess>> helpers_;
     std::vector<std::unique_ptr<QProcess>> programs_;
     std::map<const QProcess*, QString> logs_;
     QString problem_;

@@ -79,22 +79,6 @@ TEST_F(ResidentProgram, TerminateSignalSavesUrlDat) {
     EXPECT_EQ(ReadFile(desktop.UrlDat()), kEmptyUrlDat);
 }
 
-TEST_F(ResidentProgram, SecondCopyRefusesToStart) {
-    QProcess& first = desktop.StartProgram();
-    ASSERT_FALSE(desktop.WaitForTrayIcon().isEmpty());
-
-    QProcess& second = desktop.StartProgram();
-    const QString box = desktop.WaitForWindow("Pagebell", 10s);
-    ASSERT_FALSE(box.isEmpty()) << "no message from the second copy";
-    desktop.Screenshot("second-copy");
-    desktop.PressReturnIn(box);
-    ASSERT_TRUE(WaitForExit(second, 10s));
-    EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_NE(QString::fromUtf8(second.readAllStandardError()).indexOf("already running"), -1);
-    EXPECT_FALSE(std::filesystem::exists(desktop.UrlDat()));
-    EXPECT_EQ(first.state(), QProcess::Running);
-}
-
 TEST_F(ResidentProgram, DamagedUrlDatIsKeptAside) {
     const std::string damaged = "\x32\0\0\0\x05\0\0\0\x04\0\0\0ab"s;
     {

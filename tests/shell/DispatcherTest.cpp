@@ -214,10 +214,9 @@ TEST_F(DispatcherTest, TickDoesNotRunInsideAnEarlierTicksMessageBox) {
     Entry("once", 3, 0);
     std::filesystem::remove_all(paths.ExeFolder());
     WriteFile(paths.ExeFolder(), "a file where the folder should be");
-    int nested = 0;
     dialogs.onMessage = [&](const FakeDialogs::Shown&) {
-        if (nested++ < 3) {
-            Entry("meanwhile" + std::to_string(nested), 1, 0);
+        for (int minute = 1; minute <= 3; ++minute) { // the box stays up for three minutes
+            Entry("meanwhile" + std::to_string(minute), 1, 0);
             Top().Timer1Timer();
         }
     };

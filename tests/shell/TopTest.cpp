@@ -1,3 +1,5 @@
+#include "forms/Popup.h"
+#include "forms/PopupListBox.h"
 #include "shell/AppFixture.h"
 
 #include <QAction>
@@ -112,18 +114,38 @@ TEST_F(ResidentFormTest, MissingNotificationAreaIsReportedAndRetried) {
     EXPECT_EQ(closeRequests, 0);
 }
 
-TEST_F(ResidentFormTest, NotificationAreaThatNeverAppearsEndsTheProgramWithAMessage) {
+// A session without any notification area: the program goes on opening pages, and says so once.
+TEST_F(ResidentFormTest, NotificationAreaThatNeverAppearsLeavesTheProgramRunning) {
     tray.available = false;
     Start();
     QApplication::processEvents();
-    for (int i = 0; i < 100 && closeRequests == 0; ++i) {
+    for (int i = 0; i < 1000; ++i) { // well over an hour of retries
         Top().RetryTrayIcon();
     }
-    EXPECT_EQ(closeRequests, 1);
-    ASSERT_EQ(dialogs.shown.size(), 2u);
-    EXPECT_THAT(dialogs.shown[1].text.toStdString(), HasSubstr("終了"));
-    Stop();
-    EXPECT_TRUE(std::filesystem::exists(UrlDat()));
+    EXPECT_EQ(closeRequests, 0);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_THAT(dialogs.shown[0].text.toStdString(),
+                HasSubstr("もう一度起動するとエディタが開きます"));
+
+    TUrl* due = Top().Urls().AddKey("due");
+    due->Url = "https://example.com/";
+    due->Kind = 0;
+    due->Active = 1;
+    due->NextTime = clock.Now() - kOneHour;
+    Top().Timer1Timer();
+    EXPECT_EQ(launcher.launches.size(), 1u);
+    EXPECT_FALSE(tray.IsShown());
+}
+
+TEST_F(ResidentFormTest, UrlListViewItemFollowsThePopupListWithoutTheMenuOpening) {
+    Start();
+    TUrl entry(clock);
+    entry.KeyName = "waiting";
+    app->Context().frmPopup->AddUrl(&entry);
+    EXPECT_TRUE(Top().mmUrlView->isVisible());
+    app->Context().frmPopup->lbUrlList->setCurrentRow(0);
+    app->Context().frmPopup->mmDelClick();
+    EXPECT_FALSE(Top().mmUrlView->isVisible());
 }
 
 TEST_F(ResidentFormTest, UrlListViewItemIsHiddenWhileThePopupListsNothing) {

@@ -4,6 +4,7 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -15,8 +16,10 @@ namespace {
 int signalPipe[2] = {-1, -1};
 
 void OnSignal(int) {
+    const int savedErrno = errno;
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+    errno = savedErrno;
 }
 
 // Signals are turned into a byte on a socket so that the event loop, not the signal handler,
@@ -45,7 +48,7 @@ public:
             ::sigaction(SIGHUP, &action, nullptr);
         }
         if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QObject::connect(app, &QGuiApplication::commitDataRequest,
+            QObject::connect(app, &QGuiApplication::commitDataRequest, &context_,
                              [this](QSessionManager&) { End(); });
         }
     }
@@ -67,6 +70,7 @@ private:
     }
 
     std::function<void()> onEnd_;
+    QObject context_; // ends the connections with this object
     std::unique_ptr<QSocketNotifier> notifier_;
     bool ended_ = false;
 };

@@ -1,5 +1,7 @@
 #include "platform/linux/SystemTray.h"
 
+#include "platform/linux/TrayHosts.h"
+
 #include <QMenu>
 #include <QSystemTrayIcon>
 
@@ -9,15 +11,24 @@ SystemTray::SystemTray() = default;
 SystemTray::~SystemTray() = default;
 
 bool SystemTray::IsAvailable() const {
-    return QSystemTrayIcon::isSystemTrayAvailable();
+    if (icon_) {
+        return QSystemTrayIcon::isSystemTrayAvailable();
+    }
+    return StatusNotifierHostPresent() || XEmbedTrayPresent();
 }
 
+// Qt exports the icon as a StatusNotifierItem when a host is registered as it is made, and
+// embeds it in an XEmbed tray otherwise; on the former a left click activates the icon and
+// there are no double clicks, on the latter a single click does nothing.
 void SystemTray::Add(const QIcon& icon, const QString& tip, QMenu* menu) {
     if (!icon_) {
+        statusNotifier_ = StatusNotifierHostPresent();
         icon_ = std::make_unique<QSystemTrayIcon>();
         connect(icon_.get(), &QSystemTrayIcon::activated, this,
                 [this](QSystemTrayIcon::ActivationReason reason) {
-                    if (reason == QSystemTrayIcon::DoubleClick && OnDoubleClick) {
+                    const bool opens = reason == QSystemTrayIcon::DoubleClick ||
+                                       (reason == QSystemTrayIcon::Trigger && statusNotifier_);
+                    if (opens && OnDoubleClick) {
                         OnDoubleClick();
                     }
                 });

@@ -1,0 +1,197 @@
+#include "e2e/DesktopSession.h"
+#include "e2e/FakeBrowser.h"
+#include "store/Clock.h"
+#include "store/DateTime.h"
+#include "store/Url.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+
+namespace pagebell::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::Contains;
+using testing::Pair;
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A returning user's url.dat with one entry that waits for its time.
+void SaveOneEntry(const std::filesystem::path& path) {
+    SystemClock clock;
+    TUrlList list(clock);
+    TUrl* url = list.AddKey("news");
+    url->Url = "https://example.com/news";
+    url->Kind = 0;
+    url->SiteiTime = clock.Now() + 30;
+    list.SaveUrlFile(path);
+}
+
+// The menu items of a com.canonical.dbusmenu layout as gdbus prints it: label -> visible.
+std::map<QString, bool> MenuItems(const QString& layout) {
+    std::map<QString, bool> items;
+    static const QRegularExpression item(QStringLiteral(R"(\(\d+, \{([^{}]*)\})"));
+    static const QRegularExpression label(QStringLiteral(R"('label': <'([^']*)'>)"));
+    for (auto it = item.globalMatch(layout); it.hasNext();) {
+        const QString properties = it.next().captured(1);
+        const QRegularExpressionMatch named = label.match(properties);
+        if (named.hasMatch()) {
+            items[named.captured(1)] = !properties.contains(QStringLiteral("'visible': <false>"));
+        }
+    }
+    return items;
+}
+
+TEST(StatusNotifierPanel, ActivatingTheItemOpensTheEditorAndTheMenuIsExported) {
+    DesktopSession desktop(DesktopSession::Panel::kNone);
+    ASSERT_TRUE(desktop.Ready() && desktop.StartSessionBus()) << desktop.Problem().toStdString();
+    QProcess& panel = desktop.StartHelper(STAND_IN_PANEL, {});
+    QString said;
+    const auto saidLine = [&](const QString& start) {
+        return DesktopSession::WaitUntil(
+            [&] {
+                panel.waitForReadyRead(100);
+                said += QString::fromUtf8(panel.readAll());
+                return said.contains(start);
+            },
+            15s);
+    };
+    ASSERT_TRUE(saidLine("ready")) << "the stand-in panel did not start";
+    SaveOneEntry(desktop.UrlDat());
+
+    desktop.StartProgram();
+    ASSERT_TRUE(saidLine("registered ")) << "the program registered no item";
+    const QStringList item = said.section("registered ", 1).section('\n', 0, 0).split(' ');
+    ASSERT_EQ(item.size(), 2);
+    // gdbus call: the method, then "--" so that arguments such as -1 are not read as options.
+    const auto call = [&](const QString& path, const QStringList& method) {
+        return desktop.Run("gdbus", QStringList{"call", "--session", "--dest", item[0],
+                                                "--object-path", path, "--method", method.first(),
+                                                "--"} +
+                                        method.mid(1));
+    };
+    const QString menuPath =
+        call(item[1], {"org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierItem", "Menu"})
+            .section('\'', 1, 1);
+    ASSERT_FALSE(menuPath.isEmpty());
+    // The Startup items are set a moment after start.
+    std::map<QString, bool> menu;
+    DesktopSession::WaitUntil(
+        [&] {
+            menu = MenuItems(call(menuPath, {"com.canonical.dbusmenu.GetLayout", "0", "-1", "@as []"}));
+            return menu.count(QStringLiteral("削除(_D)")) && !menu[QStringLiteral("削除(_D)")];
+        },
+        10s);
+    EXPECT_THAT(menu, Contains(Pair(QStringLiteral("URLリストの表示(_V)"), false)));
+    EXPECT_THAT(menu, Contains(Pair(QStringLiteral("イベント情報(_I)"), true)));
+    EXPECT_THAT(menu, Contains(Pair(QStringLiteral("ｽﾀｰﾄｱｯﾌﾟ(_S)"), true)));
+    EXPECT_THAT(menu, Contains(Pair(QStringLiteral("作成(_R)"), true)));
+    EXPECT_THAT(menu, Contains(Pair(QStringLiteral("削除(_D)"), false)));
+    EXPECT_THAT(menu, Contains(Pair(QStringLiteral("お気に入りの追加(_F)"), true)));
+    EXPECT_THAT(menu, Contains(Pair(QStringLiteral("URLの追加(_U)"), true)));
+    EXPECT_THAT(menu, Contains(Pair(QStringLiteral("終了(_E)"), true)));
+
+    call(item[1], {"org.kde.StatusNotifierItem.Activate", "0", "0"}); // a left click
+    EXPECT_FALSE(desktop.WaitForProgramWindow(QStringLiteral("Pagebell"), 10s).isEmpty())
+        << "activating the item did not open the editor";
+    desktop.Screenshot("sni-activate-editor");
+}
+
+class SecondStart : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!desktop.Ready()) {
+            GTEST_FAIL() << desktop.Problem().toStdString();
+        }
+        SaveOneEntry(desktop.UrlDat());
+    }
+    DesktopSession desktop;
+};
+
+TEST_F(SecondStart, HandsOverToTheRunningCopyWhichOpensItsEditor) {
+    QProcess& first = desktop.StartProgram();
+    ASSERT_FALSE(desktop.WaitForTrayIcon().isEmpty());
+    ASSERT_TRUE(desktop.ProgramWindows().isEmpty());
+
+    QElapsedTimer took;
+    took.start();
+    QProcess& second = desktop.StartProgram();
+    ASSERT_TRUE(WaitForExit(second, 10s));
+    std::printf("the second start ended after %lld ms\n", static_cast<long long>(took.elapsed()));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_FALSE(desktop.WaitForProgramWindow(QStringLiteral("Pagebell"), 10s).isEmpty())
+        << "the running copy did not open its editor";
+    desktop.Screenshot("second-start-editor");
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+TEST_F(SecondStart, RunningCopyThatDoesNotAnswerIsReportedAndUrlDatKept) {
+    const std::string before = ReadFile(desktop.UrlDat());
+    QProcess& first = desktop.StartProgram();
+    ASSERT_FALSE(desktop.WaitForTrayIcon().isEmpty());
+    ASSERT_GT(first.processId(), 0);
+    ::kill(static_cast<pid_t>(first.processId()), SIGSTOP);
+
+    QProcess& second = desktop.StartProgram();
+    const QString box = desktop.WaitForProgramWindow(QStringLiteral("Pagebell"), 15s);
+    ::kill(static_cast<pid_t>(first.processId()), SIGCONT);
+    ASSERT_FALSE(box.isEmpty()) << "the second start said nothing";
+    desktop.Screenshot("second-start-no-answer");
+    desktop.PressReturnIn(box);
+    ASSERT_TRUE(WaitForExit(second, 10s));
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_THAT(second.readAllStandardError().toStdString(), testing::HasSubstr("does not answer"));
+    EXPECT_EQ(ReadFile(desktop.UrlDat()), before);
+}
+
+// No panel at all, on a clock that runs twenty times as fast (its timers too), so that ten
+// minutes pass in half a minute.
+TEST(NoNotificationArea, DueEntriesStillOpenAndTheIconComesWithATray) {
+    constexpr const char* kFakeTime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+    ASSERT_TRUE(std::filesystem::exists(kFakeTime)) << "libfaketime is not installed";
+    DesktopSession desktop(DesktopSession::Panel::kNone);
+    ASSERT_TRUE(desktop.Ready()) << desktop.Problem().toStdString();
+    FakeBrowser browser{desktop};
+    {
+        SystemClock clock;
+        TUrlList list(clock);
+        TUrl* url = list.AddKey("every five minutes");
+        url->Url = "https://example.com/five";
+        url->Kind = 1;
+        url->IntervalType = 2;
+        url->Interval = 5;
+        url->Active = 1;
+        url->NextTime = clock.Now() + 5 * kOneMinute;
+        list.SaveUrlFile(desktop.UrlDat());
+    }
+    desktop.SetEnv("LD_PRELOAD", kFakeTime);
+    const QString sanitizer = desktop.Environment().value("ASAN_OPTIONS");
+    desktop.SetEnv("ASAN_OPTIONS",
+                   (sanitizer.isEmpty() ? "" : sanitizer + ":") + "verify_asan_link_order=0");
+    desktop.SetEnv("FAKETIME", "+0 x20");
+    desktop.SetEnv("FAKETIME_DONT_FAKE_MONOTONIC", "0");
+    QProcess& program = desktop.StartProgram();
+
+    const QString told = desktop.WaitForProgramWindow(QStringLiteral("Pagebell"), 15s);
+    EXPECT_FALSE(told.isEmpty()) << "no word about the missing notification area";
+    desktop.Screenshot("no-notification-area");
+    ASSERT_TRUE(DesktopSession::WaitUntil([&] { return browser.Calls().size() >= 2; }, 90s))
+        << "the entry did not open at 5 and 10 minutes; opened " << browser.Calls().size();
+    EXPECT_EQ(program.state(), QProcess::Running);
+
+    ASSERT_TRUE(desktop.StartTray()) << desktop.Problem().toStdString();
+    EXPECT_FALSE(desktop.WaitForTrayIcon(30s).isEmpty()) << "the icon did not come with the tray";
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+} // namespace
+} // namespace pagebell::e2e

@@ -74,10 +74,27 @@ QComboBox* AddDropDownList(QWidget* parent, const QRect& geometry, const QString
     return combo;
 }
 
+// Qt lets Tab stop only at the checked button of a group of radio buttons; here every kind of
+// schedule stays reachable with Tab, and the arrow keys still move between the kinds.
+class KindRadio final : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QRadioButton::focusInEvent(event);
+        for (QObject* sibling : parentWidget()->children()) {
+            if (auto* radio = qobject_cast<QRadioButton*>(sibling)) {
+                radio->setFocusPolicy(Qt::StrongFocus);
+            }
+        }
+    }
+};
+
 // White while enabled; a disabled radio button keeps the greyed text of its style.
 QRadioButton* AddRadio(QWidget* parent, const QRect& geometry, const QString& text,
                        const QString& hint) {
-    auto* radio = new QRadioButton(text, parent);
+    auto* radio = new KindRadio(text, parent);
     radio->setGeometry(geometry);
     QPalette palette = radio->palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {

@@ -2,6 +2,8 @@
 
 #include "controls/GlimButton.h"
 
+#include <gmock/gmock.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -177,6 +179,31 @@ TEST_F(EditorLayout, TabGoesFromTheKeyListThroughTheFieldsInOrder) {
                  (at->focusPolicy() & Qt::TabFocus) == 0);
         EXPECT_EQ(at, expected[i]) << i;
     }
+}
+
+// Qt would let Tab stop only at the checked kind; every kind must be reachable from the
+// keyboard, and the arrow keys move between the kinds, choosing them.
+TEST_F(EditorLayout, TabReachesEveryScheduleKindAndArrowsChooseBetweenThem) {
+    TfrmMain& editor = Editor();
+    AddGivenTime(QStringLiteral("given"), "http://g/", "2026/12/24 19:30:00");
+    OpenEditor();
+    ClickRow(0);
+    QApplication::setActiveWindow(&editor);
+    editor.edMin->setFocus();
+    std::vector<QWidget*> visited;
+    for (int i = 0; i < 3; ++i) {
+        PressKey(*QApplication::focusWidget(), Qt::Key_Tab);
+        visited.push_back(QApplication::focusWidget());
+    }
+    // The interval and periodic fields are disabled while the given time is chosen.
+    EXPECT_THAT(visited, testing::ElementsAre(editor.rbInterval, editor.rbMai, editor.lbUrlList));
+
+    editor.rbSitei->setFocus();
+    PressKey(*editor.rbSitei, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), editor.rbInterval);
+    EXPECT_TRUE(editor.rbInterval->isChecked());
+    EXPECT_TRUE(editor.Panel3->isEnabled());
+    EXPECT_FALSE(editor.Panel2->isEnabled());
 }
 
 TEST_F(EditorLayout, ConstructionRegistersTheEditorWithTheApplication) {

@@ -83,11 +83,12 @@ void Application::DestroyForms() {
 
 int Application::Run() {
     CreateForms();
-    if (top_ && !endRequested_) {
+    const bool running = top_ != nullptr;
+    if (running && !endRequested_) {
         QApplication::exec();
     }
     DestroyForms();
-    return top_ || endRequested_ ? 0 : 1;
+    return running ? 0 : 1;
 }
 
 } // namespace pagebell

@@ -55,11 +55,24 @@ std::filesystem::path TfrmTop::UrlFilePath() const {
 void TfrmTop::FormCreate() {
     AddTrayIcon();
     UrlList = std::make_unique<TUrlList>(app_.services.clock);
-    const std::filesystem::path path = UrlFilePath();
     FirstRun = true;
+    try {
+        FindUrlFileAtStart();
+    } catch (const std::exception& error) {
+        // Reported like any error of a handler; the program goes on with an empty list that
+        // never writes over a url.dat it could not look at.
+        FirstRun = false;
+        MaySaveUrlFile = false;
+        SaveRefusal = Text(error.what());
+        app_.services.dialogs.ShowError(SaveRefusal + kNotSaved, QStringLiteral("Pagebell"));
+    }
+    ApplyHintSettings();
+}
+
+void TfrmTop::FindUrlFileAtStart() {
+    const std::filesystem::path path = UrlFilePath();
     std::error_code lookError;
     const std::filesystem::file_status status = std::filesystem::symlink_status(path, lookError);
-    const bool present = std::filesystem::exists(status);
     if (lookError && status.type() != std::filesystem::file_type::not_found) {
         // Whether url.dat is there cannot even be told: never write over what may be there.
         FirstRun = false;
@@ -67,11 +80,10 @@ void TfrmTop::FormCreate() {
         SaveRefusal = QStringLiteral("ファイル「%1」を確かめられません: %2")
                           .arg(Text(path.string()), Text(lookError.message()));
         app_.services.dialogs.ShowError(SaveRefusal + kNotSaved, QStringLiteral("Pagebell"));
-    } else if (present) {
+    } else if (std::filesystem::exists(status)) {
         FirstRun = false;
         LoadUrlFileAtStart(path);
     }
-    ApplyHintSettings();
 }
 
 // A damaged file is moved aside whole, so the next save cannot write over what the user had;

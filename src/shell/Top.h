@@ -88,6 +88,7 @@ public:
 private:
     void BuildMenu();
     void AddTrayIcon();
+    void FindUrlFileAtStart();
     void LoadUrlFileAtStart(const std::filesystem::path& path);
     void SetAsideDamagedFile(const std::filesystem::path& path, QString message);
     // Opens a lone due entry; one that does not open joins the popup list. False then.

@@ -27,26 +27,6 @@ protected:
         }
     }
 
-    // Right-clicks the tray icon and waits for its menu to open.
-    void OpenTrayMenu(const QString& icon) {
-        desktop.Run("xdotool", {"mousemove", "--window", icon, "8", "8", "click", "3"});
-        ASSERT_TRUE(DesktopSession::WaitUntil([&] { return !MenuWindow().isEmpty(); }, 5s));
-    }
-
-    // The open menu: a visible pagebell window that is not the tray icon.
-    QString MenuWindow() {
-        for (const QString& id :
-             desktop.Run("xdotool", {"search", "--onlyvisible", "--classname", "pagebell"})
-                 .split('\n', Qt::SkipEmptyParts)) {
-            const QString geometry = desktop.Run("xdotool", {"getwindowgeometry", id});
-            const QString size = geometry.section("Geometry: ", 1).section('\n', 0, 0);
-            if (size.section('x', 0, 0).toInt() > 64) {
-                return id;
-            }
-        }
-        return {};
-    }
-
     DesktopSession desktop;
 };
 
@@ -56,7 +36,7 @@ TEST_F(ResidentProgram, NewUserSeesTheIconAndEndsTheProgramFromItsMenu) {
     ASSERT_FALSE(icon.isEmpty()) << "no tray icon appeared";
     EXPECT_FALSE(std::filesystem::exists(desktop.UrlDat()));
 
-    OpenTrayMenu(icon);
+    ASSERT_TRUE(desktop.OpenTrayMenu(icon));
     const auto shot = desktop.Screenshot("tray-menu");
     EXPECT_GT(std::filesystem::file_size(shot), 1000u);
 
@@ -102,6 +82,29 @@ TEST_F(ResidentProgram, DamagedUrlDatIsKeptAside) {
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(ReadFile(aside[0]), damaged);
     EXPECT_EQ(ReadFile(desktop.UrlDat()), kEmptyUrlDat);
+}
+
+// A session that ends while the start-up message about a damaged url.dat waits for an answer.
+TEST_F(ResidentProgram, TerminateWhileTheStartUpMessageIsUpEndsTheProgram) {
+    const std::string damaged = "\x32\0\0\0\x05\0\0\0\x04\0\0\0ab"s;
+    {
+        std::ofstream out(desktop.UrlDat(), std::ios::binary);
+        out << damaged;
+    }
+    QProcess& program = desktop.StartProgram();
+    ASSERT_FALSE(desktop.WaitForWindow("Pagebell", 15s).isEmpty()) << "no start-up message";
+    ASSERT_TRUE(Terminate(program, 10s)) << "the program did not end";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+
+    std::vector<std::filesystem::path> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(desktop.ProgramFolder())) {
+        if (entry.path().filename().string().rfind("url.dat.damaged-", 0) == 0) {
+            aside.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadFile(aside[0]), damaged);
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 #include "store/Url.h"
 
 #include <QPoint>
+#include <QStringList>
+
+#include <algorithm>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 
 const QString kBannerTitle = QStringLiteral("Pagebell");
+constexpr const char* kFakeTime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
 
 // A new user on a desktop whose panel (trayer) runs along the bottom of a 1024 x 768 screen,
 // 30 pixels high, with a window manager that keeps that strip free of windows.
@@ -25,22 +29,43 @@ protected:
         }
         desktop.Run("xprop", {"-root", "-f", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA",
                               "0, 0, 1024, 738"});
+        // The program's clock runs at half speed, timers included, so that the thanks stand
+        // long enough to be seen also in a slow (sanitized) build.
+        if (std::filesystem::exists(kFakeTime)) {
+            desktop.SetEnv("LD_PRELOAD", kFakeTime);
+            const QString sanitizer = desktop.Environment().value("ASAN_OPTIONS");
+            desktop.SetEnv("ASAN_OPTIONS", (sanitizer.isEmpty() ? "" : sanitizer + ":") +
+                                               "verify_asan_link_order=0");
+            desktop.SetEnv("FAKETIME", "+0 x0.5");
+            desktop.SetEnv("FAKETIME_DONT_FAKE_MONOTONIC", "0");
+        }
     }
-
     QPoint Position(const QString& window) {
         const QString text = desktop.Run("xdotool", {"getwindowgeometry", window});
         const QString at = text.section("Position: ", 1).section(' ', 0, 0);
         return {at.section(',', 0, 0).toInt(), at.section(',', 1, 1).toInt()};
     }
 
-    // True once the banner shows its buttons: a push button's frame is darker than the
-    // banner's ground, which is all there is at the buttons' place before.
+    // The banner's pixel at a point of its client area, as "r,g,b".
+    QString PixelAt(const QString& banner, int x, int y) {
+        const QString text =
+            desktop.Run("import", {"-window", banner, "-crop", QString("1x1+%1+%2").arg(x).arg(y),
+                                   "-depth", "8", "txt:-"});
+        return text.section('(', 1, 1).section(')', 0, 0).section(',', 0, 2);
+    }
+    // Painted: its ground shows beside the buttons' place.
+    bool Painted(const QString& banner) {
+        const QStringList rgb = PixelAt(banner, 100, 70).split(',');
+        return rgb.size() == 3 && std::all_of(rgb.begin(), rgb.end(), [](const QString& part) {
+                   return part.toInt() >= 225;
+               });
+    }
+    // A push button's frame is darker than the banner's ground, which is all there is at the
+    // buttons' place before they show.
     bool ShowsButtons(const QString& banner) {
-        const QString pixels = desktop.Run(
-            "import", {"-window", banner, "-crop", "12x1+156+68", "-depth", "8", "txt:-"});
-        for (const QString& line : pixels.split('\n', Qt::SkipEmptyParts)) {
-            const QString rgb = line.section('(', 1, 1).section(')', 0, 0);
-            if (!rgb.isEmpty() && rgb.section(',', 0, 0).toDouble() < 200) {
+        for (int x = 156; x < 168; x += 2) {
+            const QString rgb = PixelAt(banner, x, 68);
+            if (!rgb.isEmpty() && rgb.section(',', 0, 0).toInt() < 200) {
                 return true;
             }
         }
@@ -60,7 +85,8 @@ TEST_F(Welcome, FirstStartThanksAsksAndGlidesTowardThePanel) {
     ASSERT_FALSE(banner.isEmpty()) << "no welcome banner";
     EXPECT_TRUE(std::filesystem::exists(AutostartEntry()));
     EXPECT_EQ(Position(banner), QPoint(167, 341));
-    EXPECT_FALSE(ShowsButtons(banner));
+    ASSERT_TRUE(DesktopSession::WaitUntil([&] { return Painted(banner); }, 10s));
+    EXPECT_FALSE(ShowsButtons(banner)) << "the question came without the thanks";
     desktop.Screenshot("banner-thanks");
     EXPECT_EQ(desktop.ProgramWindows().size(), 1) << "something besides the banner is shown";
 

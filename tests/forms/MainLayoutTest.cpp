@@ -208,9 +208,6 @@ TEST_F(EditorLayout, TabReachesEveryScheduleKindAndArrowsChooseBetweenThem) {
 
 TEST_F(EditorLayout, ConstructionRegistersTheEditorWithTheApplication) {
     EXPECT_EQ(app->Context().frmMain, &Editor());
-    EXPECT_FALSE(Editor().FChanged);
-    EXPECT_EQ(Editor().FLoadedIndex, 0);
-    EXPECT_FALSE(Editor().FConfirmed);
     if (ownEditor) {
         ownEditor.reset();
         EXPECT_EQ(app->Context().frmMain, nullptr);

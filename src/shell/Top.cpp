@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace pagebell {
@@ -142,19 +143,24 @@ void TfrmTop::FormDestroy() {
 }
 
 bool TfrmTop::SaveUrls() {
+    QString problem;
     if (!MaySaveUrlFile) {
-        app_.services.dialogs.ShowError(QStringLiteral("データを保存できません。\n") + SaveRefusal +
-                                            kNotSaved,
-                                        QStringLiteral("Pagebell"));
-        return false;
+        problem = QStringLiteral("データを保存できません。\n") + SaveRefusal + kNotSaved;
+    } else {
+        try {
+            UrlList->SaveUrlFile(UrlFilePath());
+            return true;
+        } catch (const std::exception& error) {
+            problem = Text(error.what());
+        }
     }
-    try {
-        UrlList->SaveUrlFile(UrlFilePath());
-        return true;
-    } catch (const std::exception& error) {
-        app_.services.dialogs.ShowError(Text(error.what()), QStringLiteral("Pagebell"));
-        return false;
+    // Timers go on while the box is up; a save that fails again meanwhile adds no second box
+    // on top of the one that already says so.
+    if (!tellingSaveError_) {
+        const QScopedValueRollback<bool> telling(tellingSaveError_, true);
+        app_.services.dialogs.ShowError(problem, QStringLiteral("Pagebell"));
     }
+    return false;
 }
 
 void TfrmTop::AddTrayIcon() {

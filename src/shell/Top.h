@@ -99,6 +99,7 @@ private:
     TApp& app_;
     QTimer* trayRetry_ = nullptr;
     bool closing_ = false;
+    bool tellingSaveError_ = false;
     // A tick that shows a message box or grows the popup lets events run; the timer's next
     // tick waits for the next minute instead of running inside it.
     bool ticking_ = false;

@@ -1,4 +1,4 @@
-// What the program does when url.dat cannot be looked at, read or written at start-up.
+// What the program does when url.dat cannot be looked at, read or written.
 #include "shell/AppFixture.h"
 
 #include <QApplication>
@@ -88,6 +88,28 @@ TEST_F(StartupErrors, ErrorWhileTheFormsAreMadeIsShownAndStartUpGoesOn) {
     EXPECT_THAT(dialogs.shown[0].text.toStdString(), HasSubstr("folder lookup"));
     EXPECT_TRUE(tray.IsShown());
     app->Top()->OnClose = [] {};
+}
+
+// The editor's confirm fails to save and, while its box waits for the user, the dispatcher's
+// tick fails to save too: one box says so, not one inside the other.
+TEST_F(StartupErrors, RepeatedSaveErrorShowsOneBoxAtATime) {
+    Start();
+    TUrl* due = Top().Urls().AddKey("due");
+    due->Url = "https://example.com/";
+    due->Kind = 0;
+    due->Active = 1;
+    due->NextTime = clock.Now() - kOneHour;
+    std::filesystem::remove_all(paths.ExeFolder());
+    WriteFile(paths.ExeFolder(), "a file where the folder should be");
+    dialogs.onMessage = [&](const FakeDialogs::Shown&) { Top().Timer1Timer(); };
+    EXPECT_FALSE(Top().SaveUrls());
+    EXPECT_EQ(launcher.launches.size(), 1u); // the tick ran and fired
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    dialogs.onMessage = nullptr;
+    EXPECT_FALSE(Top().SaveUrls()); // a later failure is told again
+    EXPECT_EQ(dialogs.shown.size(), 2u);
+    std::filesystem::remove(paths.ExeFolder());
+    std::filesystem::create_directory(paths.ExeFolder());
 }
 
 } // namespace

@@ -36,6 +36,10 @@ TfrmTop::TfrmTop(TApp& app) : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Too
     Timer1 = new QTimer(this);
     Timer1->setInterval(kFirstTickMs);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    WakeTimer = new QTimer(this);
+    WakeTimer->setSingleShot(true);
+    WakeTimer->setTimerType(Qt::PreciseTimer);
+    connect(WakeTimer, &QTimer::timeout, this, [this] { WakeTimerTimeout(); });
     BuildMenu();
     FormCreate();
     Timer1->start();
@@ -149,6 +153,7 @@ bool TfrmTop::SaveUrls() {
     } else {
         try {
             UrlList->SaveUrlFile(UrlFilePath());
+            ArmWakeUp(); // an entry stored, deleted or installed may be due sooner
             return true;
         } catch (const std::exception& error) {
             problem = Text(error.what());

@@ -21,6 +21,13 @@ public:
     // The dispatcher's first tick comes soon after start, the later ones every minute.
     static constexpr int kFirstTickMs = 5000;
     static constexpr int kTickMs = 60000;
+    // Besides the minute tick, a wake-up comes just after the earliest due time, so entries
+    // open on time. An entry counts as due this much before its time, so that a tick that
+    // comes a moment early, and entries due within the same moment, are handled together.
+    static constexpr double kDueToleranceSeconds = 0.5;
+    static constexpr int kWakeMarginMs = 10;
+    // A wall clock that moved this much more or less than the steady clock has jumped.
+    static constexpr double kClockJumpSeconds = 2.0;
 
     explicit TfrmTop(TApp& app);
     ~TfrmTop() override;
@@ -38,6 +45,12 @@ public:
     void FormCreate();
     void FormDestroy();
     void Timer1Timer();
+    // The wake-up at the earliest due time.
+    void WakeTimerTimeout();
+    // Arms the wake-up for the earliest due time of the armed entries; stops it when none is.
+    void ArmWakeUp();
+    // The machine woke from sleep or its clock was set: due entries are handled now.
+    void CheckAtOnce();
     int CountDueEntries() const;
     void CheckDueEntries();
     void FinishEntry(TUrl* url);
@@ -64,6 +77,7 @@ public:
     std::function<void()> OnClose;
 
     QTimer* Timer1 = nullptr;
+    QTimer* WakeTimer = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* mmUrlView = nullptr;
     QAction* mmWeb = nullptr;
@@ -93,6 +107,9 @@ private:
     void SetAsideDamagedFile(const std::filesystem::path& path, QString message);
     // Opens a lone due entry; one that does not open joins the popup list. False then.
     bool OpenDueEntry(TUrl* url, QString& failure);
+    // One pass of the dispatcher, from any of its timers.
+    void RunPass(const char* why);
+    bool WallClockJumped();
     // Tells the user why a due entry did not open, once until an entry opens again.
     void TellLaunchFailure(const QString& reason);
 
@@ -104,6 +121,10 @@ private:
     // tick waits for the next minute instead of running inside it.
     bool ticking_ = false;
     bool launchFailureTold_ = false;
+    // Wall and steady clocks at the last pass, to tell a jump of the wall clock.
+    double lastWallSeconds_ = 0;
+    double lastSteadySeconds_ = 0;
+    bool clocksRead_ = false;
 };
 
 } // namespace pagebell

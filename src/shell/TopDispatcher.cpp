@@ -12,6 +12,9 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
+
 namespace pagebell {
 namespace {
 
@@ -19,8 +22,13 @@ namespace {
 // says what it did, which lets a run be followed from outside.
 Q_LOGGING_CATEGORY(lcDispatcher, "pagebell.dispatcher", QtWarningMsg)
 
+constexpr double kSecondsPerDay = 86400.0;
+// The wake-up is never armed further ahead than this (a timer's interval is an int of ms).
+constexpr double kLongestWakeSeconds = 6 * 3600.0;
+
 bool IsDue(const TUrl* url, double now) {
-    return url && url->Active != 0 && url->GetNextTime() < now;
+    return url && url->Active != 0 &&
+           url->GetNextTime() < now + TfrmTop::kDueToleranceSeconds / kSecondsPerDay;
 }
 
 } // namespace
@@ -33,27 +41,83 @@ void TfrmTop::Timer1Timer() {
     if (Timer1->interval() == kFirstTickMs) {
         Timer1->setInterval(kTickMs);
     }
+    RunPass("tick");
+}
+
+void TfrmTop::WakeTimerTimeout() {
+    RunPass("wake-up");
+}
+
+void TfrmTop::CheckAtOnce() {
+    if (Timer1->interval() == kFirstTickMs) {
+        return; // the first tick, a few seconds after start, is still to come
+    }
+    RunPass("clock change");
+}
+
+void TfrmTop::RunPass(const char* why) {
+    if (WallClockJumped()) {
+        qCDebug(lcDispatcher, "the wall clock jumped");
+    }
     if (ticking_ || (app_.frmPopup && app_.frmPopup->IsGrowing())) {
-        qCDebug(lcDispatcher, "tick skipped: a tick or the popup's growth is under way");
+        qCDebug(lcDispatcher, "%s skipped: a tick or the popup's growth is under way", why);
+        // Come back soon rather than at the next minute.
+        WakeTimer->start(1000);
         return;
     }
     ticking_ = true;
     if (app_.frmMain) {
         app_.frmMain->setEnabled(false);
     }
-    // The editor comes back even when the tick fails part-way (a save error, for one).
+    // The editor comes back and the next wake-up is armed even when the pass fails part-way
+    // (a save error, for one).
     struct EndOfTick {
-        TApp& app;
-        bool& ticking;
+        TfrmTop& top;
         ~EndOfTick() {
-            ticking = false;
-            if (app.frmMain) {
-                app.frmMain->setEnabled(true);
+            top.ticking_ = false;
+            if (top.app_.frmMain) {
+                top.app_.frmMain->setEnabled(true);
             }
+            top.ArmWakeUp();
         }
-    } endOfTick{app_, ticking_};
+    } endOfTick{*this};
     CheckDueEntries();
     app_.services.pump.ProcessMessages();
+}
+
+void TfrmTop::ArmWakeUp() {
+    if (!WakeTimer || !UrlList) {
+        return;
+    }
+    bool armed = false;
+    double earliest = 0;
+    for (int i = 0; i < UrlList->Count(); ++i) {
+        const TUrl* url = UrlList->UrlAt(i);
+        if (url->Active != 0 && (!armed || url->GetNextTime() < earliest)) {
+            earliest = url->GetNextTime();
+            armed = true;
+        }
+    }
+    if (!armed) {
+        WakeTimer->stop();
+        return;
+    }
+    const double seconds = std::clamp((earliest - app_.services.clock.Now()) * kSecondsPerDay, 0.0,
+                                      kLongestWakeSeconds);
+    WakeTimer->start(static_cast<int>(std::lround(seconds * 1000.0)) + kWakeMarginMs);
+}
+
+// The timers count on the steady clock while entries are due by the wall clock: after the
+// wall clock is set, or the time zone or daylight saving changes, the wake-up is armed anew.
+bool TfrmTop::WallClockJumped() {
+    const double wall = app_.services.clock.Now() * kSecondsPerDay;
+    const double steady = app_.services.clock.SteadySeconds();
+    const bool jumped = clocksRead_ && std::abs((wall - lastWallSeconds_) -
+                                                (steady - lastSteadySeconds_)) > kClockJumpSeconds;
+    lastWallSeconds_ = wall;
+    lastSteadySeconds_ = steady;
+    clocksRead_ = true;
+    return jumped;
 }
 
 int TfrmTop::CountDueEntries() const {

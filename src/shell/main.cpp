@@ -1,6 +1,7 @@
 #include "platform/Fonts.h"
 #include "platform/InstanceLock.h"
 #include "platform/SessionEvents.h"
+#include "platform/TimeEvents.h"
 #include "platform/linux/EventPump.h"
 #include "platform/linux/ProcessLauncher.h"
 #include "platform/linux/QtDialogs.h"
@@ -62,5 +63,10 @@ int main(int argc, char** argv) {
     Application application(Services{clock, dialogs, launcher, pump, paths, tray, associations});
     lock->Listen([&application] { application.ShowEditorOnRequest(); });
     const auto session = SessionEvents::Watch([&application] { application.RequestEnd(); });
+    const auto time = TimeEvents::Watch([&application] {
+        if (TfrmTop* top = application.Top()) {
+            top->CheckAtOnce();
+        }
+    });
     return application.Run();
 }

@@ -22,4 +22,9 @@ double SystemClock::Now() const {
     return value.value_or(0.0);
 }
 
+double SystemClock::SteadySeconds() const {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
 } // namespace pagebell

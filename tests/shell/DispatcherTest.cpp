@@ -112,7 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
     Ticks, DispatcherTick,
     testing::Values(
         TickCase{"NothingDue", {-5, -1}, {}, {}, {}, false},
-        TickCase{"DueNowIsNotDueYet", {0}, {}, {}, {}, false},
+        // A tick that comes a moment before an entry's time counts it already.
+        TickCase{"DueNowCounts", {0}, {}, {"http://example.com/e1"}, {}, true},
+        TickCase{"DueInASecondIsNotDueYet", {-1.0 / 60}, {}, {}, {}, false},
         TickCase{"OneDueOpensDirectly", {-5, 3}, {}, {"http://example.com/e2"}, {}, true},
         TickCase{"OneDueWhileOthersWait", {3}, {"older"}, {}, {"e1", "older"}, true},
         TickCase{

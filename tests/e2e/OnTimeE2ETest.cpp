@@ -1,0 +1,93 @@
+#include "e2e/DesktopSession.h"
+#include "e2e/FakeBrowser.h"
+#include "store/Clock.h"
+#include "store/DateTime.h"
+#include "store/Url.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace pagebell::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kFakeTime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+constexpr double kSecond = 1.0 / 86400;
+
+class OnTime : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!desktop.Ready()) {
+            GTEST_FAIL() << desktop.Problem().toStdString();
+        }
+    }
+    void SaveEntry(std::int32_t kind, double nextTime) {
+        TUrlList list(clock);
+        TUrl* url = list.AddKey("reminder");
+        url->Url = "https://example.com/reminder";
+        url->Kind = kind;
+        url->IntervalType = 2; // minutes
+        url->Interval = 1;
+        url->Active = 1;
+        url->NextTime = nextTime;
+        list.SaveUrlFile(desktop.UrlDat());
+    }
+
+    SystemClock clock;
+    DesktopSession desktop;
+    FakeBrowser browser{desktop};
+};
+
+// Not at the next minute's tick: within about a second of its time.
+TEST_F(OnTime, EntryDueTwentySecondsAfterStartOpensOnTime) {
+    const double due = clock.Now() + 20 * kSecond;
+    SaveEntry(0, due);
+    QProcess& program = desktop.StartProgram();
+    ASSERT_TRUE(DesktopSession::WaitUntil([&] { return !browser.Calls().empty(); }, 40s))
+        << "the entry did not open";
+    const double late = (clock.Now() - due) / kSecond;
+    std::printf("opened %.2f s after its time\n", late);
+    EXPECT_GT(late, -0.6);
+    EXPECT_LT(late, 2.0);
+    ASSERT_TRUE(Terminate(program));
+}
+
+// A clock ten times as fast (timers included) lets three minutes pass in eighteen seconds.
+TEST_F(OnTime, OneMinuteEntryOpensInEachOfThreeMinutes) {
+    ASSERT_TRUE(std::filesystem::exists(kFakeTime)) << "libfaketime is not installed";
+    const double started = clock.Now();
+    SaveEntry(1, started + 30 * kSecond);
+    desktop.SetEnv("LD_PRELOAD", kFakeTime);
+    const QString sanitizer = desktop.Environment().value("ASAN_OPTIONS");
+    desktop.SetEnv("ASAN_OPTIONS",
+                   (sanitizer.isEmpty() ? "" : sanitizer + ":") + "verify_asan_link_order=0");
+    desktop.SetEnv("FAKETIME", "+0 x10");
+    desktop.SetEnv("FAKETIME_DONT_FAKE_MONOTONIC", "0");
+    QProcess& program = desktop.StartProgram();
+    // Due at 0:30, 1:30 and 2:30 of the program's time, each counted from the firing before.
+    ASSERT_TRUE(DesktopSession::WaitUntil([&] { return browser.Calls().size() >= 3; }, 30s))
+        << "opened " << browser.Calls().size() << " times";
+    // After the third firing url.dat says 3:30. Checked once a minute only, the entry would
+    // have opened at the ticks after 0:30, then every other minute, and say 4:05 or later.
+    double next = 0;
+    ASSERT_TRUE(DesktopSession::WaitUntil(
+        [&] {
+            TUrlList saved(clock);
+            try {
+                saved.LoadUrlFile(desktop.UrlDat());
+            } catch (const std::exception&) {
+                return false;
+            }
+            next = saved.Count() == 1 ? (saved.UrlAt(0)->NextTime - started) / kSecond : 0;
+            return next > 200;
+        },
+        10s));
+    std::printf("after three firings the entry is next due %.1f s after the start\n", next);
+    EXPECT_LT(next, 220);
+    ASSERT_TRUE(Terminate(program));
+}
+
+} // namespace
+} // namespace pagebell::e2e

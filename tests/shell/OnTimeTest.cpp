@@ -1,0 +1,171 @@
+// Entries open when they are due: the wake-up at the earliest due time, ticks that come a
+// little early or late, and a wall clock that jumps.
+#include "forms/Popup.h"
+#include "forms/PopupListBox.h"
+#include "shell/AppFixture.h"
+
+#include <QTimer>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace pagebell::test {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr double kSecond = 1.0 / 86400;
+constexpr double kMinute = 60 * kSecond;
+constexpr double kHour = 60 * kMinute;
+
+class OnTime : public testing::Test, public AppFixture {
+protected:
+    void SetUp() override {
+        Start();
+        Top().BrowserPath = "\"/usr/bin/web\"";
+        start = clock.Now();
+        Top().Timer1Timer(); // the first tick, after which the program runs on minute ticks
+    }
+    void TearDown() override { Stop(); }
+
+    TUrl* Entry(const std::string& key, std::int32_t kind, double nextTime) {
+        TUrl* url = Top().UrlList->AddKey(key);
+        url->Url = "http://example.com/" + key;
+        url->Kind = kind;
+        url->IntervalType = 2; // minutes
+        url->Interval = 1;
+        url->MaiType = 1; // daily
+        url->MaiHour = 9;
+        url->MaiMin = 0;
+        url->Active = 1;
+        url->NextTime = nextTime;
+        return url;
+    }
+
+    // Milliseconds to the wake-up as armed; -1 when none is.
+    int WakeInMs() const {
+        return app->Top()->WakeTimer->isActive() ? app->Top()->WakeTimer->interval() : -1;
+    }
+
+    std::vector<std::string> PopupKeys() const {
+        std::vector<std::string> keys;
+        const QListWidget* list = app->Context().frmPopup->lbUrlList;
+        for (int i = 0; i < list->count(); ++i) {
+            keys.push_back(list->item(i)->text().toStdString());
+        }
+        return keys;
+    }
+
+    double start = 0;
+};
+
+TEST_F(OnTime, WakeUpIsArmedForTheEarliestDueTimeOfTheArmedEntries) {
+    EXPECT_EQ(WakeInMs(), -1); // nothing armed
+    Entry("later", 0, start + 10 * kMinute);
+    Entry("sooner", 0, start + 3 * kMinute);
+    Entry("inactive", 0, start + kMinute)->Active = 0;
+    Top().Timer1Timer();
+    EXPECT_EQ(WakeInMs(), 3 * 60000 + TfrmTop::kWakeMarginMs);
+
+    // Storing an entry saves the list, which arms the wake-up anew.
+    Entry("soonest", 0, start + 20 * kSecond);
+    ASSERT_TRUE(Top().SaveUrls());
+    EXPECT_EQ(WakeInMs(), 20000 + TfrmTop::kWakeMarginMs);
+
+    clock.Advance(20 * kSecond + 10.0 / 86400000);
+    Top().WakeTimerTimeout();
+    ASSERT_EQ(launcher.launches.size(), 1u);
+    EXPECT_EQ(launcher.launches[0].url, "http://example.com/soonest");
+    EXPECT_EQ(WakeInMs(), 160000); // "sooner" is next, 2 min 40 s away
+}
+
+// Ticks come up to 50 ms early or late; a 1-minute entry counts from each firing and must
+// never skip a minute.
+TEST_F(OnTime, OneMinuteIntervalFiresSixtyTimesInSixtyMinutes) {
+    Entry("every minute", 1, start);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> jitter(-0.05, 0.05);
+    double now = 0; // seconds since start
+    double nextTick = 60 + jitter(random);
+    double nextWake = -1;
+    std::vector<double> firedAt;
+    const auto run = [&](void (TfrmTop::*handler)()) {
+        const std::size_t before = launcher.launches.size();
+        (Top().*handler)();
+        if (launcher.launches.size() > before) {
+            firedAt.push_back(now);
+        }
+        nextWake = WakeInMs() < 0 ? -1 : now + WakeInMs() / 1000.0 + jitter(random);
+    };
+    run(&TfrmTop::Timer1Timer);
+    while (true) {
+        const bool wake = nextWake >= 0 && nextWake < nextTick;
+        const double at = wake ? nextWake : nextTick;
+        if (at >= 3600) {
+            break;
+        }
+        clock.Advance((at - now) * kSecond);
+        now = at;
+        if (wake) {
+            run(&TfrmTop::WakeTimerTimeout);
+        } else {
+            nextTick += 60 + jitter(random);
+            run(&TfrmTop::Timer1Timer);
+        }
+    }
+    ASSERT_EQ(firedAt.size(), 60u);
+    for (std::size_t i = 1; i < firedAt.size(); ++i) {
+        EXPECT_NEAR(firedAt[i] - firedAt[i - 1], 60.0, 0.6) << "firing " << i;
+    }
+}
+
+TEST_F(OnTime, EntriesDueWithinTheSameMomentGoToThePopupTogether) {
+    Entry("first", 0, start + 10 * kSecond);
+    Entry("second", 0, start + 10.3 * kSecond);
+    Top().Timer1Timer();
+    EXPECT_EQ(WakeInMs(), 10000 + TfrmTop::kWakeMarginMs);
+    clock.Advance(10.01 * kSecond);
+    Top().WakeTimerTimeout();
+    EXPECT_TRUE(launcher.launches.empty());
+    EXPECT_THAT(PopupKeys(), ElementsAre("second", "first"));
+}
+
+// Three hours pass at once (the machine slept, or its clock was set forward): every entry
+// that fell due meanwhile fires once, not once per missed interval.
+TEST_F(OnTime, JumpForwardFiresEachMissedEntryOnce) {
+    Entry("every minute", 1, start + kMinute);
+    Entry("daily at nine", 2, start + kHour); // the fixture's clock stands at 09:00
+    Entry("once", 0, start + 2 * kHour);
+    clock.Set(start + 3 * kHour);
+    Top().CheckAtOnce();
+    EXPECT_TRUE(launcher.launches.empty());
+    EXPECT_THAT(PopupKeys(), ElementsAre("once", "daily at nine", "every minute"));
+    EXPECT_NEAR(Top().UrlList->GetUrl("every minute")->NextTime, start + 3 * kHour + kMinute, 1e-9);
+    Top().CheckAtOnce();
+    Top().Timer1Timer();
+    EXPECT_EQ(PopupKeys().size(), 3u);
+}
+
+TEST_F(OnTime, JumpBackwardFiresNothingTwice) {
+    Entry("once", 0, start + 30 * kSecond);
+    Entry("hourly", 1, start + 30 * kSecond)->IntervalType = 1;
+    clock.Advance(kMinute);
+    Top().Timer1Timer();
+    ASSERT_EQ(PopupKeys().size(), 2u);
+
+    clock.Set(start - kHour); // the clock is put back an hour
+    for (int minute = 0; minute < 90; ++minute) {
+        Top().Timer1Timer();
+        if (WakeInMs() >= 0 && WakeInMs() < 60000) {
+            Top().WakeTimerTimeout();
+        }
+        clock.Advance(kMinute);
+    }
+    EXPECT_EQ(PopupKeys().size(), 2u);
+    EXPECT_TRUE(launcher.launches.empty());
+}
+
+} // namespace
+} // namespace pagebell::test

@@ -49,6 +49,13 @@ class SCMakeTest : public testing::Test {
 protected:
     fs::path Folder() const { return folder.Path(); }
 
+    // What every shortcut needs: a folder, a name and a target.
+    static void Complete(TSCMake& link, const fs::path& dir) {
+        link.SCDir = dir.string();
+        link.SCName = "Pagebell";
+        link.LinkPath = "/usr/bin/pagebell";
+    }
+
     // A shortcut file written by hand, with the given extra lines.
     fs::path HandWritten(const std::string& lines, const std::string& name = "hand.desktop") {
         const fs::path file = Folder() / name;
@@ -162,9 +169,7 @@ TEST_F(SCMakeTest, EmptyNameFolderOrTargetGivesMinusOneAndNoFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TSCMake link;
-        link.SCDir = Folder().string();
-        link.SCName = "Pagebell";
-        link.LinkPath = "/usr/bin/pagebell";
+        Complete(link, Folder());
         link.*c.property = "";
         EXPECT_EQ(link.CreateLink(), -1);
         EXPECT_NE(link.LastError(), "");
@@ -201,9 +206,7 @@ TEST_F(SCMakeTest, TextTheEntryCannotHoldIsRefusedNamingTheProperty) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TSCMake link;
-        link.SCDir = Folder().string();
-        link.SCName = "Pagebell";
-        link.LinkPath = "/usr/bin/pagebell";
+        Complete(link, Folder());
         link.*c.property = c.text;
         EXPECT_LT(link.CreateLink(), -1);
         EXPECT_NE(link.LastError().find(c.named), std::string::npos) << link.LastError();
@@ -260,9 +263,7 @@ TEST(SCMakeKeys, ShortCutWordAndStoredHotKeyConvertBothWays) {
 
 TEST_F(SCMakeTest, StoredHotKeyIsWrittenAsTheFileHoldsIt) {
     TSCMake link;
-    link.SCDir = Folder().string();
-    link.SCName = "Pagebell";
-    link.LinkPath = "/usr/bin/pagebell";
+    Complete(link, Folder());
     link.SetSCKey(0xC050);
     ASSERT_EQ(link.CreateLink(), 0);
     EXPECT_EQ(KeyLine(Folder() / "Pagebell.desktop", "X-Pagebell-Hotkey"), "1616"); // 0x0650
@@ -296,9 +297,7 @@ TEST_F(SCMakeTest, WindowStateIsStoredAsAShowCommand) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TSCMake link;
-        link.SCDir = Folder().string();
-        link.SCName = "Pagebell";
-        link.LinkPath = "/usr/bin/pagebell";
+        Complete(link, Folder());
         if (c.set) {
             link.SetWndState(*c.set);
         }

@@ -17,7 +17,6 @@ namespace {
 using namespace std::chrono_literals;
 
 const QString kBannerTitle = QStringLiteral("Pagebell");
-constexpr const char* kFakeTime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
 
 // A new user on a desktop whose panel (trayer) runs along the bottom of a 1024 x 768 screen,
 // 30 pixels high, with a window manager that keeps that strip free of windows.
@@ -31,14 +30,7 @@ protected:
                               "0, 0, 1024, 738"});
         // The program's clock runs at half speed, timers included, so that the thanks stand
         // long enough to be seen also in a slow (sanitized) build.
-        if (std::filesystem::exists(kFakeTime)) {
-            desktop.SetEnv("LD_PRELOAD", kFakeTime);
-            const QString sanitizer = desktop.Environment().value("ASAN_OPTIONS");
-            desktop.SetEnv("ASAN_OPTIONS", (sanitizer.isEmpty() ? "" : sanitizer + ":") +
-                                               "verify_asan_link_order=0");
-            desktop.SetEnv("FAKETIME", "+0 x0.5");
-            desktop.SetEnv("FAKETIME_DONT_FAKE_MONOTONIC", "0");
-        }
+        desktop.UseFakeClock("+0 x0.5", true);
     }
     QPoint Position(const QString& window) {
         const QString text = desktop.Run("xdotool", {"getwindowgeometry", window});

@@ -13,8 +13,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kFakeTime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
-
 // One start of the program at a given instant (UTC) with what it must do there.
 struct Visit {
     const char* utc;           // "YYYY-MM-DD HH:MM:SS"
@@ -47,22 +45,15 @@ protected:
         if (!desktop.Ready()) {
             GTEST_FAIL() << desktop.Problem().toStdString();
         }
-        if (!std::filesystem::exists(kFakeTime)) {
-            GTEST_FAIL() << "libfaketime is not installed";
-        }
     }
 
     // Runs the program with its clock set to `utc` and waits past its first dispatcher tick.
     void RunAt(const Visit& visit, std::size_t callsBefore) {
         const long long offset = static_cast<long long>(UtcSeconds(visit.utc)) -
                                  static_cast<long long>(std::time(nullptr));
-        desktop.SetEnv("LD_PRELOAD", kFakeTime);
-        // A sanitized build wants its runtime loaded first; the preloaded clock comes before it.
-        const QString sanitizer = desktop.Environment().value("ASAN_OPTIONS");
-        desktop.SetEnv("ASAN_OPTIONS",
-                       (sanitizer.isEmpty() ? "" : sanitizer + ":") + "verify_asan_link_order=0");
-        desktop.SetEnv("FAKETIME", QString("%1%2").arg(offset >= 0 ? "+" : "").arg(offset));
-        desktop.SetEnv("FAKETIME_DONT_FAKE_MONOTONIC", "1");
+        ASSERT_TRUE(
+            desktop.UseFakeClock(QString("%1%2").arg(offset >= 0 ? "+" : "").arg(offset), false))
+            << "libfaketime is not installed";
         desktop.SetEnv("FAKETIME_NO_CACHE", "1");
         desktop.SetEnv("TZ", GetParam().tz);
         QProcess& program = desktop.StartProgram();

@@ -183,6 +183,23 @@ bool DesktopSession::StartSessionBus() {
     return true;
 }
 
+bool DesktopSession::UseFakeClock(const QString& faketime, bool timersToo) {
+    const char* library = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+    if (!fs::exists(library)) {
+        return false;
+    }
+    env_.insert("LD_PRELOAD", library);
+    // A sanitized build wants its runtime loaded first; the preloaded clock comes before it.
+    const QString sanitizer = env_.value("ASAN_OPTIONS");
+    if (!sanitizer.contains("verify_asan_link_order")) {
+        env_.insert("ASAN_OPTIONS",
+                    (sanitizer.isEmpty() ? "" : sanitizer + ":") + "verify_asan_link_order=0");
+    }
+    env_.insert("FAKETIME", faketime);
+    env_.insert("FAKETIME_DONT_FAKE_MONOTONIC", timersToo ? "0" : "1");
+    return true;
+}
+
 QProcess& DesktopSession::StartHelper(const QString& program, const QStringList& arguments) {
     auto helper = std::make_unique<QProcess>();
     helper->setProcessEnvironment(env_);

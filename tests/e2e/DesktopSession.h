@@ -44,6 +44,10 @@ public:
     bool StartTray();
     // Gives the session a private D-Bus session bus; false if it could not be started.
     bool StartSessionBus();
+    // Programs started from now on see the clock libfaketime makes of `faketime` ("+0 x10",
+    // "+3600", ...); with `timersToo` their timers run on it as well. False when libfaketime
+    // is not installed.
+    bool UseFakeClock(const QString& faketime, bool timersToo);
     // What a started program wrote to its standard error so far, kept across calls.
     QString ProgramLog(QProcess& program);
     // Waits until the program's standard error holds `text`, as "tick:" after each tick.

@@ -13,7 +13,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kFakeTime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
 constexpr double kSecond = 1.0 / 86400;
 
 class OnTime : public testing::Test {
@@ -56,15 +55,9 @@ TEST_F(OnTime, EntryDueTwentySecondsAfterStartOpensOnTime) {
 
 // A clock ten times as fast (timers included) lets three minutes pass in eighteen seconds.
 TEST_F(OnTime, OneMinuteEntryOpensInEachOfThreeMinutes) {
-    ASSERT_TRUE(std::filesystem::exists(kFakeTime)) << "libfaketime is not installed";
     const double started = clock.Now();
     SaveEntry(1, started + 30 * kSecond);
-    desktop.SetEnv("LD_PRELOAD", kFakeTime);
-    const QString sanitizer = desktop.Environment().value("ASAN_OPTIONS");
-    desktop.SetEnv("ASAN_OPTIONS",
-                   (sanitizer.isEmpty() ? "" : sanitizer + ":") + "verify_asan_link_order=0");
-    desktop.SetEnv("FAKETIME", "+0 x10");
-    desktop.SetEnv("FAKETIME_DONT_FAKE_MONOTONIC", "0");
+    ASSERT_TRUE(desktop.UseFakeClock("+0 x10", true)) << "libfaketime is not installed";
     QProcess& program = desktop.StartProgram();
     // Due at 0:30, 1:30 and 2:30 of the program's time, each counted from the firing before.
     ASSERT_TRUE(DesktopSession::WaitUntil([&] { return browser.Calls().size() >= 3; }, 30s))

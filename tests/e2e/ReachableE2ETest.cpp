@@ -74,10 +74,10 @@ TEST(StatusNotifierPanel, ActivatingTheItemOpensTheEditorAndTheMenuIsExported) {
     ASSERT_EQ(item.size(), 2);
     // gdbus call: the method, then "--" so that arguments such as -1 are not read as options.
     const auto call = [&](const QString& path, const QStringList& method) {
-        return desktop.Run("gdbus", QStringList{"call", "--session", "--dest", item[0],
-                                                "--object-path", path, "--method", method.first(),
-                                                "--"} +
-                                        method.mid(1));
+        return desktop.Run("gdbus",
+                           QStringList{"call", "--session", "--dest", item[0], "--object-path",
+                                       path, "--method", method.first(), "--"} +
+                               method.mid(1));
     };
     const QString menuPath =
         call(item[1], {"org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierItem", "Menu"})
@@ -87,7 +87,8 @@ TEST(StatusNotifierPanel, ActivatingTheItemOpensTheEditorAndTheMenuIsExported) {
     std::map<QString, bool> menu;
     DesktopSession::WaitUntil(
         [&] {
-            menu = MenuItems(call(menuPath, {"com.canonical.dbusmenu.GetLayout", "0", "-1", "@as []"}));
+            menu = MenuItems(
+                call(menuPath, {"com.canonical.dbusmenu.GetLayout", "0", "-1", "@as []"}));
             return menu.count(QStringLiteral("削除(_D)")) && !menu[QStringLiteral("削除(_D)")];
         },
         10s);
@@ -156,8 +157,6 @@ TEST_F(SecondStart, RunningCopyThatDoesNotAnswerIsReportedAndUrlDatKept) {
 // No panel at all, on a clock that runs twenty times as fast (its timers too), so that ten
 // minutes pass in half a minute.
 TEST(NoNotificationArea, DueEntriesStillOpenAndTheIconComesWithATray) {
-    constexpr const char* kFakeTime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
-    ASSERT_TRUE(std::filesystem::exists(kFakeTime)) << "libfaketime is not installed";
     DesktopSession desktop(DesktopSession::Panel::kNone);
     ASSERT_TRUE(desktop.Ready()) << desktop.Problem().toStdString();
     FakeBrowser browser{desktop};
@@ -173,12 +172,7 @@ TEST(NoNotificationArea, DueEntriesStillOpenAndTheIconComesWithATray) {
         url->NextTime = clock.Now() + 5 * kOneMinute;
         list.SaveUrlFile(desktop.UrlDat());
     }
-    desktop.SetEnv("LD_PRELOAD", kFakeTime);
-    const QString sanitizer = desktop.Environment().value("ASAN_OPTIONS");
-    desktop.SetEnv("ASAN_OPTIONS",
-                   (sanitizer.isEmpty() ? "" : sanitizer + ":") + "verify_asan_link_order=0");
-    desktop.SetEnv("FAKETIME", "+0 x20");
-    desktop.SetEnv("FAKETIME_DONT_FAKE_MONOTONIC", "0");
+    ASSERT_TRUE(desktop.UseFakeClock("+0 x20", true)) << "libfaketime is not installed";
     QProcess& program = desktop.StartProgram();
 
     const QString told = desktop.WaitForProgramWindow(QStringLiteral("Pagebell"), 15s);

@@ -27,6 +27,17 @@ protected:
         }
     }
 
+    // The copies of a damaged url.dat that the program set aside.
+    std::vector<std::filesystem::path> DamagedCopies() const {
+        std::vector<std::filesystem::path> aside;
+        for (const auto& entry : std::filesystem::directory_iterator(desktop.ProgramFolder())) {
+            if (entry.path().filename().string().rfind("url.dat.damaged-", 0) == 0) {
+                aside.push_back(entry.path());
+            }
+        }
+        return aside;
+    }
+
     DesktopSession desktop;
 };
 
@@ -73,12 +84,7 @@ TEST_F(ResidentProgram, DamagedUrlDatIsKeptAside) {
     ASSERT_FALSE(desktop.WaitForTrayIcon().isEmpty());
     ASSERT_TRUE(Terminate(program, 10s));
 
-    std::vector<std::filesystem::path> aside;
-    for (const auto& entry : std::filesystem::directory_iterator(desktop.ProgramFolder())) {
-        if (entry.path().filename().string().rfind("url.dat.damaged-", 0) == 0) {
-            aside.push_back(entry.path());
-        }
-    }
+    const std::vector<std::filesystem::path> aside = DamagedCopies();
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(ReadFile(aside[0]), damaged);
     EXPECT_EQ(ReadFile(desktop.UrlDat()), kEmptyUrlDat);
@@ -97,12 +103,7 @@ TEST_F(ResidentProgram, TerminateWhileTheStartUpMessageIsUpEndsTheProgram) {
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
 
-    std::vector<std::filesystem::path> aside;
-    for (const auto& entry : std::filesystem::directory_iterator(desktop.ProgramFolder())) {
-        if (entry.path().filename().string().rfind("url.dat.damaged-", 0) == 0) {
-            aside.push_back(entry.path());
-        }
-    }
+    const std::vector<std::filesystem::path> aside = DamagedCopies();
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(ReadFile(aside[0]), damaged);
 }

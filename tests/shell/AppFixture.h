@@ -3,6 +3,8 @@
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeServices.h"
 #include "fakes/TempFolder.h"
+#include "forms/Popup.h"
+#include "forms/PopupListBox.h"
 #include "shell/Application.h"
 #include "shell/Top.h"
 #include "store/Clock.h"
@@ -10,6 +12,8 @@
 
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace pagebell::test {
 
@@ -28,6 +32,15 @@ public:
     void Stop() { app.reset(); }
 
     TfrmTop& Top() { return *app->Top(); }
+    // The key names the popup lists, top first.
+    std::vector<std::string> PopupKeys() const {
+        std::vector<std::string> keys;
+        const QListWidget* list = app->Context().frmPopup->lbUrlList;
+        for (int i = 0; i < list->count(); ++i) {
+            keys.push_back(list->item(i)->text().toStdString());
+        }
+        return keys;
+    }
     std::filesystem::path UrlDat() const { return paths.ExeFolder() / "url.dat"; }
 
     std::string ReadFile(const std::filesystem::path& path) const {

@@ -42,15 +42,6 @@ protected:
         return url;
     }
 
-    std::vector<std::string> PopupKeys() const {
-        std::vector<std::string> keys;
-        const QListWidget* list = app->Context().frmPopup->lbUrlList;
-        for (int i = 0; i < list->count(); ++i) {
-            keys.push_back(list->item(i)->text().toStdString());
-        }
-        return keys;
-    }
-
     std::vector<std::string> Launched() const {
         std::vector<std::string> urls;
         for (const auto& launch : launcher.launches) {

@@ -49,15 +49,6 @@ protected:
         return app->Top()->WakeTimer->isActive() ? app->Top()->WakeTimer->interval() : -1;
     }
 
-    std::vector<std::string> PopupKeys() const {
-        std::vector<std::string> keys;
-        const QListWidget* list = app->Context().frmPopup->lbUrlList;
-        for (int i = 0; i < list->count(); ++i) {
-            keys.push_back(list->item(i)->text().toStdString());
-        }
-        return keys;
-    }
-
     double start = 0;
 };
 

@@ -14,15 +14,16 @@ bool SystemTray::IsAvailable() const {
     if (icon_) {
         return QSystemTrayIcon::isSystemTrayAvailable();
     }
-    return StatusNotifierHostPresent() || XEmbedTrayPresent();
+    statusNotifier_ = StatusNotifierHostPresent();
+    return statusNotifier_ || XEmbedTrayPresent();
 }
 
 // Qt exports the icon as a StatusNotifierItem when a host is registered as it is made, and
 // embeds it in an XEmbed tray otherwise; on the former a left click activates the icon and
-// there are no double clicks, on the latter a single click does nothing.
+// there are no double clicks, on the latter a single click does nothing. The icon is added
+// right after IsAvailable found the panel, so its answer says which kind it is.
 void SystemTray::Add(const QIcon& icon, const QString& tip, QMenu* menu) {
     if (!icon_) {
-        statusNotifier_ = StatusNotifierHostPresent();
         icon_ = std::make_unique<QSystemTrayIcon>();
         connect(icon_.get(), &QSystemTrayIcon::activated, this,
                 [this](QSystemTrayIcon::ActivationReason reason) {

@@ -23,7 +23,7 @@ public:
 
 private:
     std::unique_ptr<QSystemTrayIcon> icon_;
-    bool statusNotifier_ = false;
+    mutable bool statusNotifier_ = false;
 };
 
 } // namespace pagebell

@@ -8,8 +8,8 @@
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
 #include "store/Clock.h"
-#include "store/CommaText.h"
 #include "store/FileIo.h"
+#include "store/InfoFile.h"
 #include "store/KeyName.h"
 #include "store/StoreError.h"
 #include "store/Url.h"
@@ -44,11 +44,6 @@ enum Check : std::int32_t {
 
 bool Within(std::int32_t value, std::int32_t low, std::int32_t high) {
     return value >= low && value <= high;
-}
-
-// The first line of a text file: up to CR, LF or the end.
-std::string FirstLine(const std::string& bytes) {
-    return bytes.substr(0, bytes.find_first_of("\r\n"));
 }
 
 } // namespace
@@ -241,7 +236,7 @@ void TfrmMain::lbUrlListDblClick() {
     }
 }
 
-// info.pb names the event page in the second field of its first line.
+// Opens the event page that info.pb, beside the program, names.
 void TfrmMain::ybWebBtnClick() {
     Dialogs& dialogs = app_.services.dialogs;
     const std::filesystem::path path = app_.services.paths.ExeFolder() / "info.pb";
@@ -259,14 +254,14 @@ void TfrmMain::ybWebBtnClick() {
         dialogs.ShowError(QString::fromStdString(error.what()), kWebCaption);
         return;
     }
-    const std::vector<std::string> fields = SplitCommaText(FirstLine(bytes));
-    if (fields.size() < 2 || fields[1].empty()) {
+    const std::string address = ReadInfoFileAddress(bytes);
+    if (address.empty()) {
         dialogs.ShowError(QStringLiteral("情報ファイルにイベント情報のアドレスがありません。\n"
                                          "最新版をダウンロードしてください。"),
                           kWebCaption);
         return;
     }
-    OpenInBrowser(fields[1], kWebCaption);
+    OpenInBrowser(address, kWebCaption);
 }
 
 void TfrmMain::ybEndBtnClick() {

@@ -1,6 +1,7 @@
 #include "store/InstallFile.h"
 
 #include "store/CommaText.h"
+#include "store/Cp932.h"
 #include "store/DateTime.h"
 #include "store/StoreError.h"
 #include "store/Url.h"
@@ -57,6 +58,18 @@ void FillFromFields(TUrl& url, std::vector<std::string>& fields) {
     url.Setsumei = std::move(fields[5]);
 }
 
+// True when the text ends in a CP932 lead byte that has no second byte.
+bool EndsInLoneLeadByte(std::string_view text) {
+    bool lone = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        lone = IsCp932LeadByte(static_cast<unsigned char>(text[i])) && i + 1 == text.size();
+        if (IsCp932LeadByte(static_cast<unsigned char>(text[i]))) {
+            ++i;
+        }
+    }
+    return lone;
+}
+
 } // namespace
 
 std::vector<std::string> SplitInstallLines(std::string_view text) {
@@ -89,7 +102,16 @@ std::string JoinInstallLines(const std::vector<std::string>& lines) {
 }
 
 std::string HarvestedLine(const std::string& keyName, const std::string& url) {
-    return JoinCommaText({keyName, url, "-1", " ", "0", " "});
+    if (!EndsInLoneLeadByte(url)) {
+        return JoinCommaText({keyName, url, "-1", " ", "0", " "});
+    }
+    // Comma text reads a lead byte and the byte after it as one character, so a lone lead byte
+    // at the end would take the comma or quote after it and run into the next field.
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const auto last = static_cast<unsigned char>(url.back());
+    std::string encoded = url.substr(0, url.size() - 1);
+    encoded += {'%', kHex[last >> 4], kHex[last & 0x0F]};
+    return JoinCommaText({keyName, encoded, "-1", " ", "0", " "});
 }
 
 // Every line is read before any entry is added, so a faulty file adds nothing.

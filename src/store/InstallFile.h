@@ -18,7 +18,9 @@ std::vector<std::string> SplitInstallLines(std::string_view text);
 // Every line followed by CR LF.
 std::string JoinInstallLines(const std::vector<std::string>& lines);
 
-// The line the favourites harvest writes: no kind, no date, delete flag 0, no description.
+// The line the favourites harvest writes: no kind, no date, delete flag 0, no description. An
+// address that ends in a CP932 lead byte with no second byte (a damaged shortcut) gets that
+// byte percent-encoded, as a browser sends a raw byte, so that it cannot run into the next field.
 std::string HarvestedLine(const std::string& keyName, const std::string& url);
 
 } // namespace pagebell

@@ -79,7 +79,10 @@ std::string ReadInternetShortcutUrl(std::string_view fileText) {
         const std::size_t equals = line.find('=');
         if (inSection && equals != std::string_view::npos &&
             SameIgnoringAsciiCase(Trimmed(line.substr(0, equals)), "URL")) {
-            value = Trimmed(line.substr(equals + 1));
+            // A zero byte ends the value, as it ends a C string: left in, it would end the
+            // install-file text that the address is written into, and every line after it.
+            const std::string_view rest = line.substr(equals + 1);
+            value = Trimmed(rest.substr(0, rest.find('\0')));
             found = true;
         }
         return !found;

@@ -8,7 +8,8 @@ namespace pagebell {
 // The address of an Internet shortcut (.url file): the value of "URL" in the section
 // "[InternetShortcut]", read as an INI file is read: section and key names ignore letter case
 // and blanks around them, the first match wins, and the value is taken whole apart from the
-// blanks around it (commas, '=', ';' and quotes inside it stay). Lines end at CR LF, CR or LF.
+// blanks around it (commas, '=', ';' and quotes inside it stay) and up to a zero byte. Lines
+// end at CR LF, CR or LF.
 // Empty when there is none. A file that starts with a UTF-8 byte-order mark is UTF-8: its
 // non-ASCII bytes come back percent-encoded, which browsers read as the same address; any
 // other file is taken as CP932 bytes, as stored.

@@ -99,6 +99,23 @@ TEST_F(FavoritesHarvestTest, HarvestsShortcutsWithAnAddressIntoInstallLines) {
                             Entry{"\x93\x56\x8b\x43\x97\x5c\x95\xf1", "http://weather/"}));
 }
 
+// A damaged shortcut whose address runs into zero bytes must not end the install file's text
+// early: the shortcuts after it are kept.
+TEST_F(FavoritesHarvestTest, ZeroBytesInAnAddressLoseNoLaterShortcut) {
+    Write(favorites / "Broken.url",
+          std::string_view("[InternetShortcut]\r\nURL=http://broken/\0\0\0\0\r\n", 44));
+    const FavoritesHarvest harvest = HarvestFavoriteShortcuts(favorites);
+    const fs::path file = folder.Path() / kFavoritesInstallFileName;
+    WriteFileAtomically(file, JoinInstallLines(harvest.lines));
+    FakeClock clock(0);
+    TUrlList list(clock);
+    list.LoadUrlFile(file);
+    ASSERT_EQ(list.Count(), 9);
+    EXPECT_EQ(list.KeyAt(2), "Broken");
+    EXPECT_EQ(list.UrlAt(2)->Url, "http://broken/");
+    EXPECT_EQ(list.UrlAt(8)->Url, "http://weather/");
+}
+
 TEST_F(FavoritesHarvestTest, NoFavoritesFolderGivesNoLines) {
     const FavoritesHarvest harvest = HarvestFavoriteShortcuts(folder.Path() / "none");
     EXPECT_THAT(harvest.lines, testing::IsEmpty());

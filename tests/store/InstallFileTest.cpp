@@ -71,6 +71,29 @@ TEST_F(InstallFileTest, HarvestedLinesReadBackWhole) {
     EXPECT_EQ(list.UrlAt(1)->KeyName, "\x95\x5c\x8e\xa6");
 }
 
+// An address from a damaged shortcut that ends in half a CP932 character must not take the
+// comma after it: the line keeps its six fields and the byte reaches the address encoded.
+TEST_F(InstallFileTest, HarvestedAddressEndingInALoneLeadByteStaysInItsField) {
+    const struct {
+        std::string url;
+        std::string stored;
+    } cases[] = {
+        {"http://a.jp/\xE1", "http://a.jp/%E1"},
+        {"http://a.jp/ b\x81", "http://a.jp/ b%81"},      // quoted: the closing quote stays
+        {"http://a.jp/\x82\xE1", "http://a.jp/\x82\xE1"}, // a whole character is kept
+        {"http://a.jp/\x95\x5c", "http://a.jp/\x95\x5c"}, // 表, whose second byte is '\\'
+        {"\x9F", "%9F"},
+    };
+    for (const auto& [url, stored] : cases) {
+        list.FreeUrls();
+        Load(JoinInstallLines({HarvestedLine("key", url), HarvestedLine("next", "http://n/")}));
+        ASSERT_EQ(list.Count(), 2) << url;
+        EXPECT_EQ(list.UrlAt(0)->Url, stored);
+        EXPECT_EQ(list.UrlAt(0)->Kind, -1);
+        EXPECT_EQ(list.UrlAt(1)->Url, "http://n/");
+    }
+}
+
 struct FieldCase {
     const char* name;
     std::string line;

@@ -46,7 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
         Shortcut{"Cp932KeptAsStored", "[InternetShortcut]\nURL=http://a.jp/\x95\x5c\n",
                  "http://a.jp/\x95\x5c"},
         Shortcut{"ZeroBytesInside", std::string("[InternetShortcut]\nX=\0\nURL=http://a/\n", 37),
-                 "http://a/"}),
+                 "http://a/"},
+        Shortcut{"ZeroByteEndsTheValue",
+                 std::string("[InternetShortcut]\nURL=http://a/\0\0x \n", 37), "http://a/"},
+        Shortcut{"ZeroByteRightAfterEquals",
+                 std::string("[InternetShortcut]\nURL=\0http://a/\n", 34), ""}),
     [](const testing::TestParamInfo<Shortcut>& row) { return row.param.name; });
 
 } // namespace

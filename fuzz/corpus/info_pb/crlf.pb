@@ -1,0 +1,2 @@
+2.10,http://example.jp/event/
+second,line

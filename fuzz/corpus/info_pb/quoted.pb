@@ -1,0 +1,1 @@
+"v 2","http://example.jp/?a=1,2"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/BrowserBookmarks.h"
+
 #include <filesystem>
 #include <string>
 
@@ -30,6 +32,9 @@ struct Services {
     Paths& paths;
     TrayIcon& tray;
     const Associations& associations;
+    // The web browsers' bookmarks, offered by the favourites command after the Favorites
+    // folder's shortcuts; by default none.
+    const BrowserBookmarks& bookmarks = NoBrowserBookmarks();
 };
 
 // What the other forms need of the resident form, which owns the program's entry list.

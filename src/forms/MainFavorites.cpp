@@ -1,5 +1,6 @@
-// The favourites command: the Internet shortcuts of the Favorites folder offered in the
-// install dialog.
+// The favourites command: the Internet shortcuts of the Favorites folder and the web
+// browsers' bookmarks offered in the install dialog.
+#include "forms/BookmarkLines.h"
 #include "forms/Install.h"
 #include "forms/Main.h"
 #include "platform/Dialogs.h"
@@ -38,7 +39,8 @@ QString HarvestNotice(const FavoritesHarvest& harvest) {
                      Listed(harvest.renamed);
     }
     if (!harvest.problems.empty()) {
-        parts << QStringLiteral("次のフォルダやファイルは読み込めませんでした。\n") +
+        parts << QStringLiteral("次のフォルダやファイル、ブラウザのプロファイルは読み込めません"
+                                "でした。ほかのお気に入りは一覧にあります。\n") +
                      Listed(harvest.problems);
     }
     return parts.join(QStringLiteral("\n\n"));
@@ -80,6 +82,7 @@ void TfrmMain::ybOkiniBtnClick() {
 
 std::filesystem::path TfrmMain::HarvestFavorites() {
     lastHarvest_ = HarvestFavoriteShortcuts(app_.services.paths.FavoritesFolder());
+    AddBookmarkLines(lastHarvest_, app_.services.bookmarks.Collect());
     const std::filesystem::path path = app_.services.paths.ExeFolder() / kFavoritesInstallFileName;
     WriteFileAtomically(path, JoinInstallLines(lastHarvest_.lines));
     return path;

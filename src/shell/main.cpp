@@ -7,6 +7,7 @@
 #include "platform/linux/QtDialogs.h"
 #include "platform/linux/SystemTray.h"
 #include "platform/linux/XdgAssociations.h"
+#include "platform/linux/XdgBrowserBookmarks.h"
 #include "platform/linux/XdgPaths.h"
 #include "shell/AppIcon.h"
 #include "shell/Application.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     XdgPaths paths;
     SystemTray tray;
     XdgAssociations associations;
+    XdgBrowserBookmarks bookmarks;
     qtApp.ShowException = [&dialogs](const QString& text) {
         dialogs.ShowError(text, QStringLiteral("Pagebell"));
     };
@@ -60,7 +62,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    Application application(Services{clock, dialogs, launcher, pump, paths, tray, associations});
+    Application application(
+        Services{clock, dialogs, launcher, pump, paths, tray, associations, bookmarks});
     lock->Listen([&application] { application.ShowEditorOnRequest(); });
     const auto session = SessionEvents::Watch([&application] { application.RequestEnd(); });
     const auto time = TimeEvents::Watch([&application] {

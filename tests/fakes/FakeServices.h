@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Associations.h"
+#include "platform/BrowserBookmarks.h"
 #include "platform/Launcher.h"
 #include "platform/Paths.h"
 #include "platform/Pump.h"
@@ -79,6 +80,17 @@ public:
     }
     std::filesystem::path browser;
     mutable int asked = 0;
+};
+
+// Hands out the bookmarks and problems a test sets, and counts how often it was asked.
+class FakeBrowserBookmarks final : public BrowserBookmarks {
+public:
+    BookmarkHarvest Collect() const override {
+        ++collected;
+        return harvest;
+    }
+    BookmarkHarvest harvest;
+    mutable int collected = 0;
 };
 
 class FakeTray final : public TrayIcon {

@@ -1,0 +1,76 @@
+#include "forms/BookmarkLines.h"
+
+#include "store/CommaText.h"
+#include "store/Cp932.h"
+#include "store/InstallFile.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <unordered_set>
+
+namespace pagebell {
+namespace {
+
+// The same address in the form every list writes it: scheme and host in lower case, "/" for
+// an empty path.
+std::string AddressKey(const std::string& address) {
+    QUrl url = QUrl::fromEncoded(QByteArray::fromStdString(address));
+    if (!url.isValid()) {
+        return address;
+    }
+    if (url.path().isEmpty()) {
+        url.setPath(QStringLiteral("/"));
+    }
+    return url.toEncoded().toStdString();
+}
+
+std::string KeyName(const Bookmark& bookmark, bool& replaced) {
+    QString title = QString::fromStdString(bookmark.title).trimmed();
+    if (title.isEmpty()) {
+        title = QUrl(QString::fromStdString(bookmark.url)).host();
+    }
+    QList<uint> characters = title.toUcs4();
+    if (static_cast<std::size_t>(characters.size()) > kBookmarkKeyLimit) {
+        characters.resize(kBookmarkKeyLimit - 1);
+        characters.push_back(U'…');
+        title = QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()),
+                                  characters.size());
+    }
+    Cp932Replaced converted = Utf8ToCp932Replacing(title.toStdString(), kKeyReplacement);
+    replaced = converted.replaced;
+    for (char& c : converted.bytes) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            c = kKeyReplacement;
+            replaced = true;
+        }
+    }
+    return std::move(converted.bytes);
+}
+
+} // namespace
+
+void AddBookmarkLines(FavoritesHarvest& harvest, const BookmarkHarvest& bookmarks) {
+    std::unordered_set<std::string> offered;
+    for (const std::string& line : harvest.lines) {
+        const std::vector<std::string> fields = SplitCommaText(line);
+        if (fields.size() > 1) {
+            offered.insert(AddressKey(fields[1]));
+        }
+    }
+    for (const Bookmark& bookmark : bookmarks.bookmarks) {
+        if (!offered.insert(AddressKey(bookmark.url)).second) {
+            continue;
+        }
+        bool replaced = false;
+        const std::string key = KeyName(bookmark, replaced);
+        if (replaced) {
+            harvest.renamed.push_back(bookmark.title);
+        }
+        harvest.lines.push_back(HarvestedLine(key, bookmark.url));
+    }
+    harvest.problems.insert(harvest.problems.end(), bookmarks.problems.begin(),
+                            bookmarks.problems.end());
+}
+
+} // namespace pagebell

@@ -1,0 +1,71 @@
+#include "platform/linux/ChromiumBookmarks.h"
+
+#include "platform/linux/BookmarkAddress.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace pagebell {
+namespace {
+
+// Far above any real bookmarks file (10,000 bookmarks take about 3 MB).
+constexpr qint64 kReadLimit = qint64{256} << 20;
+
+constexpr const char* kRoots[] = {"bookmark_bar", "other", "synced"};
+
+void Walk(const QJsonObject& root, std::vector<Bookmark>& out) {
+    std::vector<QJsonObject> pending{root};
+    while (!pending.empty()) {
+        const QJsonObject node = std::move(pending.back());
+        pending.pop_back();
+        const QString type = node.value(QLatin1String("type")).toString();
+        if (type == QLatin1String("url")) {
+            if (auto url = WebAddress(node.value(QLatin1String("url")).toString())) {
+                out.push_back(
+                    {node.value(QLatin1String("name")).toString().toStdString(), std::move(*url)});
+            }
+            continue;
+        }
+        const QJsonArray children = node.value(QLatin1String("children")).toArray();
+        for (auto child = children.end(); child != children.begin();) {
+            --child;
+            if (child->isObject()) {
+                pending.push_back(child->toObject());
+            }
+        }
+    }
+}
+
+} // namespace
+
+std::string ReadChromiumBookmarks(const std::filesystem::path& file, std::vector<Bookmark>& out) {
+    QFile input(QString::fromStdString(file.string()));
+    if (!input.open(QIODevice::ReadOnly)) {
+        return input.errorString().toStdString();
+    }
+    if (input.size() > kReadLimit) {
+        return "大きすぎます";
+    }
+    const QByteArray bytes = input.read(kReadLimit);
+    if (input.error() != QFileDevice::NoError) {
+        return input.errorString().toStdString();
+    }
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError) {
+        return "JSONの誤り (" + std::to_string(error.offset) +
+               "バイト目): " + error.errorString().toStdString();
+    }
+    const QJsonObject roots = document.object().value(QLatin1String("roots")).toObject();
+    if (roots.isEmpty()) {
+        return "ブックマークの一覧 (roots) がありません";
+    }
+    for (const char* name : kRoots) {
+        Walk(roots.value(QLatin1String(name)).toObject(), out);
+    }
+    return {};
+}
+
+} // namespace pagebell

@@ -1,0 +1,209 @@
+#include "platform/linux/FirefoxPlaces.h"
+
+#include "platform/linux/BookmarkAddress.h"
+
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace pagebell {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kTypeBookmark = 1;
+constexpr int kTypeFolder = 2;
+constexpr const char* kRootGuid = "root________";
+constexpr const char* kTagsGuid = "tags________";
+
+struct CloseDb {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Db = std::unique_ptr<sqlite3, CloseDb>;
+
+struct FinalizeStatement {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+struct Item {
+    std::int64_t id = 0;
+    std::int64_t parent = 0;
+    int type = 0;
+    std::string title;
+    std::string url;
+    std::string guid;
+};
+
+std::string Text(sqlite3_stmt* statement, int column) {
+    const auto* text = sqlite3_column_text(statement, column);
+    return text ? std::string(reinterpret_cast<const char*>(text),
+                              static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
+                : std::string();
+}
+
+// The reason in `error` when it cannot be opened.
+Db Open(const std::string& uri, int flags, std::string& error) {
+    sqlite3* raw = nullptr;
+    const int result = sqlite3_open_v2(uri.c_str(), &raw, flags, nullptr);
+    Db db(raw);
+    if (result != SQLITE_OK) {
+        error = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(result);
+        return nullptr;
+    }
+    return db;
+}
+
+// Every bookmark, folder and separator, in each folder's order.
+std::string ReadItems(sqlite3* db, std::vector<Item>& items) {
+    sqlite3_stmt* raw = nullptr;
+    const char* query = "SELECT b.id, b.parent, b.type, b.title, p.url, b.guid "
+                        "FROM moz_bookmarks b LEFT JOIN moz_places p ON p.id = b.fk "
+                        "ORDER BY b.parent, b.position, b.id";
+    if (sqlite3_prepare_v2(db, query, -1, &raw, nullptr) != SQLITE_OK) {
+        return sqlite3_errmsg(db);
+    }
+    const Statement statement(raw);
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
+        items.push_back({sqlite3_column_int64(raw, 0), sqlite3_column_int64(raw, 1),
+                         sqlite3_column_int(raw, 2), Text(raw, 3), Text(raw, 4), Text(raw, 5)});
+    }
+    return step == SQLITE_DONE ? std::string() : std::string(sqlite3_errmsg(db));
+}
+
+// Depth first from the root, each folder's children in their order; the tags root and what
+// lies below it are left out, and so is anything a damaged file puts in a loop.
+void Walk(const std::vector<Item>& items, std::vector<Bookmark>& out) {
+    std::unordered_map<std::int64_t, std::vector<const Item*>> children;
+    std::unordered_set<std::int64_t> ids;
+    for (const Item& item : items) {
+        children[item.parent].push_back(&item);
+        ids.insert(item.id);
+    }
+    std::vector<const Item*> roots;
+    for (const Item& item : items) {
+        if (item.guid == kRootGuid) {
+            roots.push_back(&item);
+        }
+    }
+    if (roots.empty()) { // no root by name: whatever hangs from no known folder
+        for (const Item& item : items) {
+            if (!ids.count(item.parent)) {
+                roots.push_back(&item);
+            }
+        }
+    }
+    std::unordered_set<std::int64_t> seen;
+    std::vector<const Item*> pending(roots.rbegin(), roots.rend());
+    while (!pending.empty()) {
+        const Item& item = *pending.back();
+        pending.pop_back();
+        if (!seen.insert(item.id).second || item.guid == kTagsGuid) {
+            continue;
+        }
+        if (item.type == kTypeBookmark) {
+            if (auto url = WebAddress(QString::fromStdString(item.url))) {
+                out.push_back({item.title, std::move(*url)});
+            }
+        } else if (item.type == kTypeFolder || item.guid == kRootGuid) {
+            if (const auto found = children.find(item.id); found != children.end()) {
+                pending.insert(pending.end(), found->second.rbegin(), found->second.rend());
+            }
+        }
+    }
+}
+
+std::string ReadOpen(const std::string& uri, int flags, std::vector<Bookmark>& out) {
+    std::string error;
+    const Db db = Open(uri, flags, error);
+    if (!db) {
+        return error;
+    }
+    std::vector<Item> items;
+    if (error = ReadItems(db.get(), items); !error.empty()) {
+        return error;
+    }
+    Walk(items, out);
+    return {};
+}
+
+// The files that hold changes beside the database: a write-ahead log or a rollback journal.
+constexpr const char* kCompanions[] = {"-wal", "-journal"};
+
+bool HasCompanion(const fs::path& places) {
+    for (const char* suffix : kCompanions) {
+        std::error_code error;
+        const std::uintmax_t size = fs::file_size(places.string() + suffix, error);
+        if (!error && size > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The database and the files beside it copied into a private folder and read there, where
+// SQLite replays the log (or rolls back an unfinished change) as on any open.
+std::string ReadCopy(const fs::path& places, std::vector<Bookmark>& out) {
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        return "一時フォルダを作れません: " + folder.errorString().toStdString();
+    }
+    const fs::path copy = fs::path(folder.path().toStdString()) / "places.sqlite";
+    std::error_code error;
+    fs::copy_file(places, copy, error);
+    for (const char* suffix : kCompanions) {
+        const fs::path companion = places.string() + suffix;
+        if (!error && fs::exists(companion, error)) {
+            fs::copy_file(companion, copy.string() + suffix, error);
+        }
+    }
+    if (error) {
+        return "写しを作れません: " + error.message();
+    }
+    return ReadOpen(copy.string(), SQLITE_OPEN_READWRITE, out);
+}
+
+} // namespace
+
+std::string ImmutableSqliteUri(const fs::path& file) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file://";
+    for (const char c : fs::absolute(file).string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+            (byte >= '0' && byte <= '9') || (c != '\0' && std::strchr("/-._~", c))) {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0x0F];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+std::string ReadFirefoxPlaces(const fs::path& places, std::vector<Bookmark>& out) {
+    std::error_code error;
+    const fs::file_status status = fs::status(places, error);
+    if (!fs::exists(status)) {
+        return error && error != std::errc::no_such_file_or_directory ? error.message()
+                                                                      : std::strerror(ENOENT);
+    }
+    if (!fs::is_regular_file(status)) {
+        return "ファイルではありません";
+    }
+    if (HasCompanion(places)) {
+        return ReadCopy(places, out);
+    }
+    return ReadOpen(ImmutableSqliteUri(places), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, out);
+}
+
+} // namespace pagebell

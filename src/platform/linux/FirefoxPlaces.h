@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/BrowserBookmarks.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace pagebell {
+
+// Appends the bookmarks of a Firefox places.sqlite in the order Firefox shows them: the
+// roots' folders (menu, toolbar, other, mobile) depth first, each folder by position.
+// Separators, folders themselves, the tags and every address that is not http or https are
+// left out. Firefox keeps the file open and locked while it runs, so the file is never opened
+// for writing nor locked: without a write-ahead log it is read as an immutable file; with one
+// (Firefox running, or not closed cleanly) both are copied to a private folder first, so the
+// bookmarks still only in the log are read too. Returns why the file could not be read, or
+// nothing.
+std::string ReadFirefoxPlaces(const std::filesystem::path& places, std::vector<Bookmark>& out);
+
+// The URI form of a file name that SQLite opens read-only without locks or change checks.
+std::string ImmutableSqliteUri(const std::filesystem::path& file);
+
+} // namespace pagebell

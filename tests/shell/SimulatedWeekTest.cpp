@@ -1,0 +1,400 @@
+// A week of the resident program on a clock that follows a time zone with daylight saving:
+// a thousand entries of every kind and rule, ticks that come early or late, and after each
+// tick the set of opened entries and the saved url.dat are held against a model of the
+// schedule rules written here from their description, not from the program's code.
+#include "fakes/FakeDialogs.h"
+#include "fakes/FakeServices.h"
+#include "fakes/TempFolder.h"
+#include "forms/Popup.h"
+#include "forms/PopupListBox.h"
+#include "shell/Application.h"
+#include "shell/Top.h"
+#include "store/Clock.h"
+#include "store/Url.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace pagebell::test {
+namespace {
+
+// Standard time 8 hours behind UTC; clocks go forward at 02:00 on the second Sunday of March
+// and back at 02:00 on the third, so one week holds a lost hour and a repeated one.
+constexpr const char* kZone = "XST8XDT,M3.2.0/2,M3.3.0/2";
+// 2027-03-14 00:00 local standard time, the Sunday the clocks go forward.
+constexpr std::time_t kWeekStartUtc = 1805011200;
+constexpr double kWeekSeconds = 7 * 86400.0 + 4 * 3600.0; // past the repeated hour
+
+// ---- Calendar arithmetic of the model: days since 1899-12-30, local wall clock ----------
+
+long long DaysFromCivil(long long y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
+const long long kEpochDays = DaysFromCivil(1899, 12, 30);
+
+struct Fields {
+    long long year;
+    int month, day, hour, minute;
+};
+
+Fields SplitDays(double days) {
+    const long long ms = std::llround(days * 86400000.0);
+    long long day = ms / 86400000;
+    long long inDay = ms % 86400000;
+    if (inDay < 0) {
+        inDay += 86400000;
+        --day;
+    }
+    long long z = day + kEpochDays + 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long long doe = z - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    const long long y = yoe + era * 400 + (m <= 2);
+    return {y, m, d, static_cast<int>(inDay / 3600000), static_cast<int>(inDay % 3600000 / 60000)};
+}
+
+int DaysInMonth(long long year, int month) {
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+// 0 when the fields name no real date and time of day.
+double Compose(long long year, int month, int day, int hour, int minute) {
+    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour < 0 ||
+        hour > 23 || minute < 0 || minute > 59) {
+        return 0;
+    }
+    return static_cast<double>(
+               DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) -
+               kEpochDays) +
+           (hour * 60 + minute) / 1440.0;
+}
+
+// The month-day fitting of monthly rules: February caps at 29 in years divisible by four
+// and 28 otherwise, the 31st of a 30-day month becomes the 30th, month 13 is next January.
+void FitDay(long long& year, int& month, int& day) {
+    if (month == 2 && day > 28) {
+        day = year % 4 == 0 ? 29 : 28;
+    } else if ((month == 4 || month == 6 || month == 9 || month == 11) && day == 31) {
+        day = 30;
+    } else if (month == 13) {
+        ++year;
+        month = 1;
+    }
+}
+
+// The local wall clock of an instant in the zone set for the test.
+double LocalDays(double utcSeconds) {
+    const double whole = std::floor(utcSeconds);
+    const auto seconds = static_cast<std::time_t>(whole);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return Compose(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                   local.tm_min) +
+           (local.tm_sec + (utcSeconds - whole)) / 86400.0;
+}
+
+// The program's clock: an instant that only moves forward, read on the zone's wall clock.
+class ZoneClock final : public Clock {
+public:
+    double Now() const override { return LocalDays(utc); }
+    double SteadySeconds() const override { return utc - static_cast<double>(kWeekStartUtc); }
+    double utc = static_cast<double>(kWeekStartUtc);
+};
+
+// ---- The model ------------------------------------------------------------------------
+
+struct ModelEntry {
+    std::string key;
+    int kind = -1;
+    double given = 0;
+    int unit = -1, count = 0;
+    int period = -1, day = 0, hour = 0, minute = 0;
+    bool active = false;
+    double next = 0;
+};
+
+double Periodic(const ModelEntry& e, double now) {
+    const Fields f = SplitDays(now);
+    long long year = f.year;
+    int month = f.month;
+    int day = f.day;
+    double candidate = 0;
+    switch (e.period) {
+    case 0:
+        day = e.day;
+        FitDay(year, month, day);
+        candidate = Compose(year, month, day, e.hour, e.minute);
+        break;
+    case 1:
+        candidate = Compose(year, month, day, e.hour, e.minute);
+        break;
+    case 2:
+        candidate = Compose(year, month, day, f.hour, e.minute);
+        break;
+    default:
+        return 0;
+    }
+    if (candidate == 0 || candidate > now) {
+        return candidate;
+    }
+    switch (e.period) {
+    case 0:
+        month += 1;
+        day = e.day;
+        FitDay(year, month, day);
+        return Compose(year, month, day, e.hour, e.minute);
+    case 1:
+        return candidate + 1;
+    default:
+        return candidate + 0.041666666666666664;
+    }
+}
+
+double NextAfter(const ModelEntry& e, double now) {
+    static const double kUnit[] = {1.0, 1.0 / 24, 1.0 / 1440};
+    switch (e.kind) {
+    case 0:
+        return e.given;
+    case 1:
+        return e.unit >= 0 && e.unit <= 2 ? now + e.count * kUnit[e.unit] : 0;
+    case 2:
+        return Periodic(e, now);
+    default:
+        return 0;
+    }
+}
+
+void Arm(ModelEntry& e, double now) {
+    e.next = NextAfter(e, now);
+    e.active = e.next != 0;
+}
+
+// Ticks may come up to half a second before the due time and still count.
+bool Due(const ModelEntry& e, double now) {
+    return e.active && e.next < now + 0.5 / 86400;
+}
+
+// ---- The week -------------------------------------------------------------------------
+
+std::vector<ModelEntry> MakeEntries(double start) {
+    std::mt19937 random(20270314);
+    const auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    std::vector<ModelEntry> entries;
+    const auto add = [&](ModelEntry e) {
+        char key[16];
+        std::snprintf(key, sizeof key, "e%04zu", entries.size());
+        e.key = key;
+        entries.push_back(e);
+    };
+    const double sunday = std::floor(start);
+    // Given times: anywhere in the week, in the lost and the repeated hour, and in the past.
+    for (int i = 0; i < 150; ++i) {
+        ModelEntry e;
+        e.kind = 0;
+        e.given = sunday + pick(-1440, 8 * 1440) / 1440.0;
+        if (i < 10) {
+            e.given = sunday + (120 + pick(0, 59)) / 1440.0; // 02:xx on the first day
+        } else if (i < 20) {
+            e.given = sunday + 7 + (60 + pick(0, 59)) / 1440.0; // 01:xx a week later
+        }
+        add(e);
+    }
+    for (int i = 0; i < 350; ++i) {
+        ModelEntry e;
+        e.kind = 1;
+        e.unit = i < 50 ? 0 : i < 150 ? 1 : 2;
+        e.count = e.unit == 0 ? pick(1, 3) : e.unit == 1 ? pick(1, 30) : pick(1, 300);
+        add(e);
+    }
+    for (int i = 0; i < 400; ++i) {
+        ModelEntry e;
+        e.kind = 2;
+        e.period = i < 100 ? 0 : i < 250 ? 1 : 2;
+        e.day = i < 100 ? (i < 10 ? pick(28, 31) : i < 15 ? 0 : pick(13, 22)) : pick(1, 31);
+        e.hour = i < 250 && i % 5 == 0 ? pick(1, 2) : pick(0, 23); // some in the odd hours
+        e.minute = pick(0, 59);
+        add(e);
+    }
+    for (int i = 0; i < 100; ++i) {
+        ModelEntry e; // no schedule that can give a time: never due
+        e.kind = i < 50 ? -1 : i < 75 ? 1 : 2;
+        e.count = 5;
+        add(e);
+    }
+    return entries;
+}
+
+class SimulatedWeek : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* old = std::getenv("TZ");
+        savedZone = old ? old : "";
+        hadZone = old != nullptr;
+        ::setenv("TZ", kZone, 1);
+        ::tzset();
+    }
+    void TearDown() override {
+        app.reset();
+        if (hadZone) {
+            ::setenv("TZ", savedZone.c_str(), 1);
+        } else {
+            ::unsetenv("TZ");
+        }
+        ::tzset();
+    }
+
+    // What the program opened or listed in the last tick, then the popup is emptied as a
+    // user would.
+    std::multiset<std::string> TakeOpened() {
+        std::multiset<std::string> keys;
+        for (std::size_t i = launchesSeen; i < launcher.launches.size(); ++i) {
+            const std::string& url = launcher.launches[i].url;
+            keys.insert(url.substr(url.rfind('/') + 1));
+        }
+        launchesSeen = launcher.launches.size();
+        QListWidget* list = app->Context().frmPopup->lbUrlList;
+        for (int row = 0; row < list->count(); ++row) {
+            keys.insert(list->item(row)->text().toStdString());
+        }
+        list->clear();
+        return keys;
+    }
+
+    std::string savedZone;
+    bool hadZone = false;
+    TempFolder folder{TempFolder::InMemoryOrTemporary()};
+    ZoneClock clock;
+    FakeDialogs dialogs;
+    RecordingLauncher launcher;
+    FakePump pump;
+    FakePaths paths{folder.Path()};
+    FakeTray tray;
+    FakeAssociations associations;
+    std::unique_ptr<Application> app;
+    std::size_t launchesSeen = 0;
+};
+
+TEST_F(SimulatedWeek, EveryDueTimeOpensOnceInOrderAndUrlDatFollowsTheRules) {
+    ASSERT_EQ(SplitDays(LocalDays(static_cast<double>(kWeekStartUtc))).hour, 0)
+        << "the zone's rules were not taken";
+    app = std::make_unique<Application>(
+        Services{clock, dialogs, launcher, pump, paths, tray, associations});
+    app->CreateForms();
+    TfrmTop& top = *app->Top();
+    top.BrowserPath = "\"/usr/bin/web\"";
+
+    // The entries are stored a little after midnight, as the editor would arm them.
+    clock.utc += 17.25;
+    std::vector<ModelEntry> model = MakeEntries(clock.Now());
+    for (ModelEntry& e : model) {
+        TUrl* url = top.UrlList->AddKey(e.key);
+        url->Url = "http://example.com/" + e.key;
+        url->Kind = e.kind;
+        url->SiteiTime = e.given;
+        url->IntervalType = e.unit;
+        url->Interval = e.count;
+        url->MaiType = e.period;
+        url->MaiDay = e.day;
+        url->MaiHour = e.hour;
+        url->MaiMin = e.minute;
+        url->Active = 1;
+        url->UpdateNextTime();
+        Arm(e, clock.Now());
+    }
+    ASSERT_TRUE(top.SaveUrls());
+
+    const auto checkUrlDat = [&](const char* when) {
+        TUrlList saved(clock);
+        saved.LoadUrlFile(paths.ExeFolder() / "url.dat");
+        ASSERT_EQ(saved.Count(), static_cast<int>(model.size()));
+        for (int i = 0; i < saved.Count(); ++i) {
+            const TUrl& got = *saved.UrlAt(i);
+            const ModelEntry& want = model[static_cast<std::size_t>(i)];
+            ASSERT_EQ(got.KeyName, want.key) << when;
+            ASSERT_EQ(got.Active != 0, want.active) << want.key << " " << when;
+            ASSERT_NEAR(got.NextTime, want.next, 0.001 / 86400) << want.key << " " << when;
+        }
+    };
+    checkUrlDat("when stored");
+
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> jitter(-2.0, 2.0);
+    const double start = clock.utc;
+    int ticks = 0;
+    int ticksThatFired = 0;
+    std::size_t opened = 0;
+    std::map<std::string, int> firingsByKey;
+    for (double planned = start + 5; planned < start + kWeekSeconds; planned += 60) {
+        clock.utc = planned + jitter(random);
+        const double now = clock.Now();
+        std::multiset<std::string> expected;
+        for (ModelEntry& e : model) {
+            if (Due(e, now)) {
+                expected.insert(e.key);
+                ++firingsByKey[e.key];
+                if (e.kind == 0) {
+                    e.active = false;
+                } else {
+                    Arm(e, now);
+                }
+            }
+        }
+        top.Timer1Timer();
+        ++ticks;
+        const std::multiset<std::string> got = TakeOpened();
+        ASSERT_EQ(got, expected) << "tick " << ticks << " at local day " << now;
+        if (!expected.empty()) {
+            ++ticksThatFired;
+            opened += expected.size();
+            checkUrlDat("after a tick that opened entries");
+            if (HasFatalFailure()) {
+                return;
+            }
+        }
+    }
+
+    // The week had real work in it: every kind fired, the odd hours included.
+    EXPECT_GT(ticksThatFired, 5000);
+    EXPECT_GT(opened, 20000u);
+    EXPECT_TRUE(dialogs.shown.empty());
+    const double sunday = std::floor(LocalDays(static_cast<double>(kWeekStartUtc)));
+    for (const ModelEntry& e : model) {
+        const int fired = firingsByKey.count(e.key) ? firingsByKey.at(e.key) : 0;
+        if (e.kind == 0) {
+            // The run ends at 04:00 on the second Sunday.
+            EXPECT_EQ(fired, e.given < sunday + 7 + 3.0 / 24 ? 1 : 0)
+                << e.key << ": a given time opens once";
+        } else if (e.kind == 2 && e.period == 1) {
+            EXPECT_EQ(fired, e.hour < 4 ? 8 : 7) << e.key << ": a daily time opens once a day";
+        } else if (e.kind == 2 && e.period == 2) {
+            EXPECT_GE(fired, 7 * 24) << e.key << ": an hourly time opens once an hour";
+        } else if (e.kind == -1 || (e.unit == -1 && e.period == -1)) {
+            EXPECT_EQ(fired, 0) << e.key << ": no schedule, never opened";
+        }
+    }
+}
+
+} // namespace
+} // namespace pagebell::test

@@ -40,13 +40,13 @@ bool Writable(std::string_view text) {
            std::none_of(text.begin(), text.end(), control);
 }
 
-// One word of an Exec line: quoted when it holds a character the Exec rules reserve, with
-// the characters that stay special inside quotes escaped, and every percent sign doubled
-// so that none is taken for a field code.
+// One word of an Exec line: quoted when it is empty or holds a character the Exec rules reserve,
+// with the characters that stay special inside quotes escaped, and every percent sign doubled so
+// that none is taken for a field code.
 std::string ExecWord(std::string_view word) {
     constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";
     constexpr std::string_view kEscapedInQuotes = "\"`$\\";
-    const bool quote = word.find_first_of(kReserved) != std::string_view::npos;
+    const bool quote = word.empty() || word.find_first_of(kReserved) != std::string_view::npos;
     std::string out = quote ? "\"" : "";
     for (const char c : word) {
         if (quote && kEscapedInQuotes.find(c) != std::string_view::npos) {

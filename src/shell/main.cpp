@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("pagebell"));
     QGuiApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setWindowIcon(AppIcon());
+    // Wayland compositors find the menu entry, and so the icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(PAGEBELL_APP_ID));
     InstallFontSubstitutes();
 
     SystemClock clock;

@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#ifndef PAGEBELL_APP_ID
+#error "PAGEBELL_APP_ID must name the program's menu entry"
+#endif
+
 namespace pagebell {
 namespace {
 
@@ -26,21 +30,35 @@ std::filesystem::path XdgFolder(const char* variable, const char* fallbackUnderH
     return Home() / fallbackUnderHome;
 }
 
+bool InstalledWithMenuEntry(const std::filesystem::path& programFolder) {
+    std::error_code ignored;
+    return programFolder.filename() == "bin" &&
+           std::filesystem::is_regular_file(programFolder.parent_path() / "share/applications" /
+                                                PAGEBELL_APP_ID ".desktop",
+                                            ignored);
+}
+
 } // namespace
+
+std::filesystem::path DataFolderFor(const std::filesystem::path& programFolder,
+                                    const std::filesystem::path& dataHome) {
+    if (!programFolder.empty() && !InstalledWithMenuEntry(programFolder) &&
+        ::access(programFolder.c_str(), W_OK) == 0) {
+        return programFolder;
+    }
+    return dataHome / "pagebell";
+}
 
 std::filesystem::path XdgPaths::ExecutablePath() const {
     return FromQt(QCoreApplication::applicationFilePath());
 }
 
 std::filesystem::path XdgPaths::ExeFolder() const {
-    const std::filesystem::path own = ExecutablePath().parent_path();
-    if (!own.empty() && ::access(own.c_str(), W_OK) == 0) {
-        return own;
-    }
-    const std::filesystem::path data = XdgFolder("XDG_DATA_HOME", ".local/share") / "pagebell";
+    const std::filesystem::path folder =
+        DataFolderFor(ExecutablePath().parent_path(), XdgFolder("XDG_DATA_HOME", ".local/share"));
     std::error_code ignored;
-    std::filesystem::create_directories(data, ignored);
-    return data;
+    std::filesystem::create_directories(folder, ignored);
+    return folder;
 }
 
 std::filesystem::path XdgPaths::TempFolder() const {

@@ -4,6 +4,14 @@
 
 namespace pagebell {
 
+// The folder that holds url.dat and the program's other files, for a program in
+// `programFolder`: that folder itself for a copy unpacked where its user may write (a portable
+// install), otherwise `dataHome`/pagebell. A copy installed with its menu entry (in
+// <prefix>/bin, the entry in <prefix>/share/applications) counts as installed even where its
+// user may write to <prefix>/bin, as root may to /usr/bin.
+std::filesystem::path DataFolderFor(const std::filesystem::path& programFolder,
+                                    const std::filesystem::path& dataHome);
+
 // Folders on a freedesktop.org desktop: autostart under $XDG_CONFIG_HOME, data under
 // $XDG_DATA_HOME, favourites in ~/Favorites.
 class XdgPaths final : public Paths {

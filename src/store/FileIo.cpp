@@ -14,8 +14,24 @@
 namespace pagebell {
 namespace {
 
+// The user reads these: the common causes in the program's language, the rest as the
+// system words them.
 std::string Describe(int error) {
-    return std::strerror(error);
+    switch (error) {
+    case ENOSPC:
+        return "ディスクの空き容量が足りません";
+    case EDQUOT:
+        return "ディスクの使用量の上限に達しました";
+    case EFBIG:
+        return "ファイルが大きすぎます";
+    case EACCES:
+    case EPERM:
+        return "アクセスが許可されていません";
+    case EROFS:
+        return "読み取り専用の場所です";
+    default:
+        return std::strerror(error);
+    }
 }
 
 class Descriptor {

@@ -7,22 +7,30 @@
 #include <QString>
 #include <QUrl>
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace pagebell {
 namespace {
 
-// The same address in the form every list writes it: scheme and host in lower case, "/" for
-// an empty path.
-std::string AddressKey(const std::string& address) {
-    QUrl url = QUrl::fromEncoded(QByteArray::fromStdString(address));
-    if (!url.isValid()) {
+// The same address in the form every list writes it: scheme and host (the whole authority)
+// in lower case, "/" for an empty path.
+std::string AddressKey(std::string address) {
+    const std::size_t start = address.find("://");
+    if (start == std::string::npos) {
         return address;
     }
-    if (url.path().isEmpty()) {
-        url.setPath(QStringLiteral("/"));
+    std::size_t end = address.find_first_of("/?#", start + 3);
+    if (end == std::string::npos) {
+        end = address.size();
     }
-    return url.toEncoded().toStdString();
+    std::transform(
+        address.begin(), address.begin() + static_cast<std::ptrdiff_t>(end), address.begin(),
+        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    if (end == address.size() || address[end] != '/') {
+        address.insert(address.begin() + static_cast<std::ptrdiff_t>(end), '/');
+    }
+    return address;
 }
 
 std::string KeyName(const Bookmark& bookmark, bool& replaced) {

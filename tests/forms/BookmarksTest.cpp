@@ -47,6 +47,11 @@ TEST(BookmarkLines, EachBookmarkBecomesOneInstallLineWithAKeyNameCp932CanHold) {
          {"Again", "HTTPS://Shortcut.EXAMPLE"},
          std::nullopt,
          false},
+        {"the same with a port", {"Port", "https://shortcut.example:8443/"}, "Port", false},
+        {"the same, its path in other letter case",
+         {"Path", "https://shortcut.example/A"},
+         "Path",
+         false},
         {"comma and blank", {"Blog, News", "https://blog.example/?a=1,2"}, "Blog, News", false},
     };
     for (const auto& c : cases) {

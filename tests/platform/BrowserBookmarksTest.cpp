@@ -244,6 +244,12 @@ TEST_F(BrowserBookmarksTest, OnlyWebAddressesAreOfferedAndTheyFitInAscii) {
         {"javascript:alert(1)", std::nullopt},
         {"place:sort=8", std::nullopt},
         {"https://", std::nullopt},
+        {"https://user@/", std::nullopt},
+        {"http://:8080/", std::nullopt},
+        {"https://user:pw@host.example:8443/x", "https://user:pw@host.example:8443/x"},
+        {"http://[::1]:8080/", "http://[::1]:8080/"},
+        {"https:/one-slash.example/", std::nullopt},
+        {"https?://q.example/", std::nullopt},
         {"http:relative", std::nullopt},
         {"", std::nullopt},
     };

@@ -48,7 +48,7 @@ std::string ReadChromiumBookmarks(const std::filesystem::path& file, std::vector
     if (input.size() > kReadLimit) {
         return "大きすぎます";
     }
-    const QByteArray bytes = input.read(kReadLimit);
+    const QByteArray bytes = input.readAll();
     if (input.error() != QFileDevice::NoError) {
         return input.errorString().toStdString();
     }

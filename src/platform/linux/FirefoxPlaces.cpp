@@ -127,6 +127,11 @@ std::string ReadOpen(const std::string& uri, int flags, std::vector<Bookmark>& o
     if (!db) {
         return error;
     }
+    if (flags & SQLITE_OPEN_READWRITE) {
+        // A private copy, thrown away afterwards: nothing needs to reach the disk.
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_exec(db.get(), "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+    }
     std::vector<Item> items;
     if (error = ReadItems(db.get(), items); !error.empty()) {
         return error;

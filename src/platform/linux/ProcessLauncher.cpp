@@ -69,7 +69,8 @@ ProcessLauncher::ProcessLauncher(DesktopOpener desktopOpener)
 
 LaunchResult ProcessLauncher::Open(const std::string& browserPath, const std::string& url) {
     const QString address = FromCp932(url);
-    if (address.startsWith(u'-')) {
+    // Some browsers trim blanks from their arguments before they look for options.
+    if (address.trimmed().startsWith(u'-')) {
         return {false, QStringLiteral("「-」で始まるURLはブラウザへの指示として読まれるため、"
                                       "開きません。\n") +
                            address};

@@ -220,6 +220,99 @@ QProcess& DesktopSession::StartProgram() {
     return *programs_.back();
 }
 
+QProcess& DesktopSession::StartProgramAt(const QString& executable, const QStringList& arguments) {
+    auto program = std::make_unique<QProcess>();
+    program->setProcessEnvironment(env_);
+    program->setWorkingDirectory(Str(root_ / "home"));
+    program->start(executable, arguments);
+    program->waitForStarted(5000);
+    programs_.push_back(std::move(program));
+    return *programs_.back();
+}
+
+bool DesktopSession::StartWayland() {
+    const QString socket = QString("pagebell-%1").arg(::getpid());
+    // Pixman draws the output in memory, so that weston-screenshooter (allowed by --debug) can
+    // take pictures of it; no --xwayland: programs must speak Wayland.
+    QProcess& weston =
+        StartHelper("weston", {"--backend=headless-backend.so", "--use-pixman", "--no-config",
+                               "--debug", "--socket=" + socket, "--width=1024", "--height=768"});
+    if (weston.state() != QProcess::Running) {
+        problem_ = "weston could not be started: " + weston.errorString();
+        return false;
+    }
+    const fs::path path = root_ / "runtime" / socket.toStdString();
+    if (!WaitUntil([&] { return fs::exists(path); }, std::chrono::seconds(15))) {
+        problem_ = "weston made no socket";
+        return false;
+    }
+    env_.insert("WAYLAND_DISPLAY", socket);
+    env_.insert("QT_QPA_PLATFORM", "wayland");
+    env_.remove("DISPLAY");
+    return true;
+}
+
+bool DesktopSession::StartXWayland() {
+    const QString socket = QString("pagebell-x-%1").arg(::getpid());
+    const fs::path log = root_ / "weston.log";
+    QProcess& weston =
+        StartHelper("weston", {"--backend=headless-backend.so", "--use-pixman", "--no-config",
+                               "--debug", "--xwayland", "--socket=" + socket, "--log=" + Str(log),
+                               "--width=1024", "--height=768"});
+    if (weston.state() != QProcess::Running) {
+        problem_ = "weston could not be started: " + weston.errorString();
+        return false;
+    }
+    // weston says "xserver listening on display :N" once its X display is there.
+    QString display;
+    WaitUntil(
+        [&] {
+            QFile file(Str(log));
+            if (!file.open(QIODevice::ReadOnly)) {
+                return false;
+            }
+            const QString text = QString::fromUtf8(file.readAll());
+            const auto at = text.indexOf("xserver listening on display ");
+            if (at >= 0) {
+                display = text.mid(at + 29).section('\n', 0, 0).trimmed();
+            }
+            return !display.isEmpty();
+        },
+        std::chrono::seconds(15));
+    if (display.isEmpty()) {
+        problem_ = "weston's XWayland gave no display";
+        return false;
+    }
+    env_.insert("WAYLAND_DISPLAY", socket);
+    env_.insert("DISPLAY", display);
+    env_.insert("QT_QPA_PLATFORM", "xcb");
+    return true;
+}
+
+std::filesystem::path DesktopSession::WaylandScreenshot(const QString& name) {
+    // weston-screenshooter writes wayland-screenshot-<time>.png into its working folder.
+    const fs::path scratch = root_ / "screenshots";
+    fs::remove_all(scratch);
+    fs::create_directories(scratch);
+    QProcess shooter;
+    shooter.setProcessEnvironment(env_);
+    shooter.setWorkingDirectory(Str(scratch));
+    shooter.start("weston-screenshooter", {});
+    if (!shooter.waitForFinished(20000) || shooter.exitCode() != 0) {
+        shooter.kill();
+        shooter.waitForFinished(1000);
+        return {};
+    }
+    for (const auto& entry : fs::directory_iterator(scratch)) {
+        const fs::path folder = PAGEBELL_ARTIFACTS;
+        fs::create_directories(folder);
+        const fs::path file = folder / (name.toStdString() + ".png");
+        fs::copy_file(entry.path(), file, fs::copy_options::overwrite_existing);
+        return file;
+    }
+    return {};
+}
+
 QString DesktopSession::ProgramLog(QProcess& program) {
     QString& log = logs_[&program];
     log += QString::fromUtf8(program.readAllStandardError());

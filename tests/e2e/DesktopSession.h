@@ -38,6 +38,19 @@ public:
 
     // Starts the copied program; it is killed when the session ends.
     QProcess& StartProgram();
+    // Starts a copy of the program that lives elsewhere (an installed one, say) as the user
+    // would; killed at the end like StartProgram's.
+    QProcess& StartProgramAt(const QString& executable, const QStringList& arguments = {});
+    // Starts a Wayland compositor (weston, headless, without XWayland) with a private socket;
+    // programs started from now on run on it natively and see no X display. False (with the
+    // reason in Problem()) when weston could not be started.
+    bool StartWayland();
+    // The same compositor with its XWayland module: programs started from now on are X11
+    // clients of XWayland (QT_QPA_PLATFORM=xcb) on weston's own X display.
+    bool StartXWayland();
+    // Saves a picture of the Wayland compositor's output into the build's artifacts folder;
+    // an empty path when none could be taken.
+    std::filesystem::path WaylandScreenshot(const QString& name);
     // Starts another program on the display (a stand-in panel, say); killed at the end.
     QProcess& StartHelper(const QString& program, const QStringList& arguments);
     // Starts the XEmbed notification area (trayer) at the bottom right; false if it failed.

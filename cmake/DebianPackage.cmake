@@ -6,10 +6,9 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_CONTACT "Pagebell developers <pagebell@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "open web pages at the times you choose")
-# The Debian generator takes the first line of this as the summary when it has no other.
+# The summary above is the synopsis line; this is the text under it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "open web pages at the times you choose
-Pagebell stays in the notification area and opens web pages in the default
+    "Pagebell stays in the notification area and opens web pages in the default
 browser when they fall due: once, every few days, hours or minutes, or
 monthly, daily or hourly at a set time. When several pages fall due together
 they wait in a small list. Entries are made in its editor or taken from the

@@ -12,10 +12,11 @@ namespace pagebell {
 // roots' folders (menu, toolbar, other, mobile) depth first, each folder by position.
 // Separators, folders themselves, the tags and every address that is not http or https are
 // left out. Firefox keeps the file open and locked while it runs, so the file is never opened
-// for writing nor locked: without a write-ahead log it is read as an immutable file; with one
-// (Firefox running, or not closed cleanly) both are copied to a private folder first, so the
-// bookmarks still only in the log are read too. Returns why the file could not be read, or
-// nothing.
+// for writing nor locked: with nothing beside it, it is read as an immutable file; with a
+// write-ahead log or a rollback journal beside it (Firefox running, or not closed cleanly)
+// the file and those beside it are copied to a private folder and read there, so that
+// bookmarks still only in the log are offered and an unfinished change is not. Returns why
+// the file could not be read, or nothing.
 std::string ReadFirefoxPlaces(const std::filesystem::path& places, std::vector<Bookmark>& out);
 
 // The URI form of a file name that SQLite opens read-only without locks or change checks.

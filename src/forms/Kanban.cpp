@@ -155,7 +155,11 @@ bool TfrmKanban::CanMoveItself() const {
 void TfrmKanban::FindBrowser() {
     const std::filesystem::path browser = app_.services.associations.FindWebBrowser();
     if (app_.frmTop) {
-        app_.frmTop->SetBrowserPath("\"" + browser.string() + "\"");
+        // Appended piece by piece: GCC 12 at -O3 takes "\"" + string for an overlapping copy.
+        std::string quoted(1, '"');
+        quoted += browser.string();
+        quoted += '"';
+        app_.frmTop->SetBrowserPath(std::move(quoted));
     }
 }
 

@@ -3,7 +3,11 @@
 #include "forms/AppContext.h"
 #include "store/FavoritesHarvest.h"
 
+#include <QByteArray>
+#include <QFont>
+#include <QHash>
 #include <QMainWindow>
+#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -180,6 +184,11 @@ private:
 
     TApp& app_;
     bool placed_ = false;
+    // The widths of the listed key names in the font they were measured in (SetScrollWidth).
+    QHash<QString, int> keyWidths_;
+    QFont keyWidthsFont_;
+    // The listed key names' texts by their stored bytes (SetKeyList).
+    QHash<QByteArray, QString> keyTexts_;
     FavoritesHarvest lastHarvest_;
 };
 

@@ -215,20 +215,52 @@ void TfrmMain::lbUrlListClick() {
     FLoadedIndex = row;
 }
 
+// Laying a text out is what costs here, and turning a key name into text: both are kept from
+// one opening to the next. What is kept goes once it outgrows the list twice over.
+namespace {
+
+template <typename Key, typename Value> void ForgetIfOutgrown(QHash<Key, Value>& kept, int listed) {
+    if (kept.size() > 2 * static_cast<qsizetype>(listed) + 64) {
+        kept.clear();
+    }
+}
+
+} // namespace
+
 void TfrmMain::SetScrollWidth() {
-    const QFontMetrics metrics(font());
+    const QFont shownIn = font();
+    if (shownIn != keyWidthsFont_) {
+        keyWidths_.clear();
+        keyWidthsFont_ = shownIn;
+    }
+    ForgetIfOutgrown(keyWidths_, lbUrlList->count());
+    const QFontMetrics metrics(shownIn);
     int widest = 0;
     for (int i = 0; i < lbUrlList->count(); ++i) {
-        widest = std::max(widest, metrics.horizontalAdvance(lbUrlList->item(i)->text()));
+        const QString text = lbUrlList->item(i)->text();
+        auto known = keyWidths_.constFind(text);
+        if (known == keyWidths_.cend()) {
+            known = keyWidths_.insert(text, metrics.horizontalAdvance(text));
+        }
+        widest = std::max(widest, *known);
     }
     lbUrlList->SetScrollExtent(widest + kScrollMargin);
 }
 
 void TfrmMain::SetKeyList(const TUrlList& urls) {
     lbUrlList->clear();
+    ForgetIfOutgrown(keyTexts_, urls.Count());
+    QStringList shown;
+    shown.reserve(urls.Count());
     for (int i = 0; i < urls.Count(); ++i) {
-        lbUrlList->AddKey(urls.KeyAt(i));
+        const QByteArray key = QByteArray::fromStdString(urls.KeyAt(i));
+        auto known = keyTexts_.constFind(key);
+        if (known == keyTexts_.cend()) {
+            known = keyTexts_.insert(key, FromCp932(urls.KeyAt(i)));
+        }
+        shown.push_back(*known);
     }
+    lbUrlList->AddKeys(shown, [&urls](int i) -> const std::string& { return urls.KeyAt(i); });
     lbUrlList->SelectRow(-1);
 }
 

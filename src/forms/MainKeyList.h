@@ -2,6 +2,7 @@
 
 #include <QListWidget>
 
+#include <functional>
 #include <string>
 
 namespace pagebell {
@@ -24,11 +25,14 @@ public:
     // Items added from now on carry a check box, unticked.
     void SetCheckable(bool checkable) { checkable_ = checkable; }
     void AddKey(const std::string& keyName);
+    // Adds an item for each text, whose key is keyAt(its position in `texts`), telling the views
+    // once.
+    void AddKeys(const QStringList& texts, const std::function<const std::string&(int)>& keyAt);
     void SetKeyAt(int row, const std::string& keyName);
     // The key of an item added by text alone is the text in CP932.
     std::string KeyAt(int row) const;
 
-    // How far the items scroll sideways: every item is made that wide.
+    // How far the items scroll sideways: every row is that wide.
     int ScrollExtent() const { return scrollExtent_; }
     void SetScrollExtent(int extent);
 

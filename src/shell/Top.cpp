@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QIcon>
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -147,6 +148,7 @@ void TfrmTop::FormDestroy() {
 }
 
 bool TfrmTop::SaveUrls() {
+    ++listChanges_;
     QString problem;
     if (!MaySaveUrlFile) {
         problem = QStringLiteral("データを保存できません。\n") + SaveRefusal + kNotSaved;
@@ -168,12 +170,19 @@ bool TfrmTop::SaveUrls() {
     return false;
 }
 
+// The program's icon, made once at start-up as the application's window icon; drawn anew
+// only where nobody set one (a test's application).
+QIcon TfrmTop::TrayIconImage() const {
+    const QIcon shared = QGuiApplication::windowIcon();
+    return shared.isNull() ? AppIcon() : shared;
+}
+
 void TfrmTop::AddTrayIcon() {
     TrayIcon& tray = app_.services.tray;
     tray.OnDoubleClick = [this] { TrayDoubleClick(); };
     tray.OnMenuAboutToShow = [this] { UpdateUrlViewItem(); };
     if (tray.IsAvailable()) {
-        tray.Add(AppIcon(), QString::fromUtf8(kApplicationTitle), PopupMenu1);
+        tray.Add(TrayIconImage(), QString::fromUtf8(kApplicationTitle), PopupMenu1);
         return;
     }
     trayRetry_ = new QTimer(this);
@@ -198,7 +207,7 @@ void TfrmTop::RetryTrayIcon() {
     TrayIcon& tray = app_.services.tray;
     if (tray.IsAvailable()) {
         trayRetry_->stop();
-        tray.Add(AppIcon(), QString::fromUtf8(kApplicationTitle), PopupMenu1);
+        tray.Add(TrayIconImage(), QString::fromUtf8(kApplicationTitle), PopupMenu1);
     }
 }
 

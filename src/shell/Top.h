@@ -6,8 +6,10 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QAction;
+class QIcon;
 class QMenu;
 class QTimer;
 
@@ -100,7 +102,16 @@ public:
     QString SaveRefusal;
 
 private:
+    // What one walk over the list found.
+    struct EntryScan {
+        int due = 0;
+        bool armed = false;  // some entry is armed
+        double earliest = 0; // the earliest due time of the armed entries
+        unsigned listChanges = 0;
+    };
+    EntryScan ScanEntries(double now) const;
     void BuildMenu();
+    QIcon TrayIconImage() const;
     void AddTrayIcon();
     void FindUrlFileAtStart();
     void LoadUrlFileAtStart(const std::filesystem::path& path);
@@ -121,6 +132,10 @@ private:
     // tick waits for the next minute instead of running inside it.
     bool ticking_ = false;
     bool launchFailureTold_ = false;
+    // Counts the saves, which follow every change to the entries; a walk is reused only while
+    // the count stays the same.
+    unsigned listChanges_ = 0;
+    std::optional<EntryScan> lastScan_;
     // Wall and steady clocks at the last pass, to tell a jump of the wall clock.
     double lastWallSeconds_ = 0;
     double lastSteadySeconds_ = 0;

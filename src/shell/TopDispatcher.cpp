@@ -33,6 +33,28 @@ bool IsDue(const TUrl* url, double now) {
 
 } // namespace
 
+// One walk over the list finds both the due entries and the earliest due time, so a tick
+// that finds nothing due reads each entry once.
+TfrmTop::EntryScan TfrmTop::ScanEntries(double now) const {
+    EntryScan scan;
+    const double dueBefore = now + kDueToleranceSeconds / kSecondsPerDay;
+    const int count = UrlList->Count();
+    for (int i = 0; i < count; ++i) {
+        const TUrl* url = UrlList->UrlAt(i);
+        if (url->Active == 0) {
+            continue;
+        }
+        const double next = url->GetNextTime();
+        scan.due += next < dueBefore ? 1 : 0;
+        if (!scan.armed || next < scan.earliest) {
+            scan.earliest = next;
+            scan.armed = true;
+        }
+    }
+    scan.listChanges = listChanges_;
+    return scan;
+}
+
 int TfrmTop::PopupItemCount() const {
     return app_.frmPopup ? app_.frmPopup->ItemCount() : 0;
 }
@@ -59,14 +81,23 @@ void TfrmTop::RunPass(const char* why) {
     if (WallClockJumped()) {
         qCDebug(lcDispatcher, "the wall clock jumped");
     }
-    if (ticking_ || (app_.frmPopup && app_.frmPopup->IsGrowing())) {
-        qCDebug(lcDispatcher, "%s skipped: a tick or the popup's growth is under way", why);
+    if (ticking_) {
+        // That tick waits on a message box, maybe for hours; it arms the wake-up again when it
+        // ends, so nothing is missed and nothing wakes the program meanwhile.
+        qCDebug(lcDispatcher, "%s skipped: a tick is under way", why);
+        return;
+    }
+    if (app_.frmPopup && app_.frmPopup->IsGrowing()) {
+        qCDebug(lcDispatcher, "%s skipped: the popup is growing", why);
         // Come back soon rather than at the next minute.
         WakeTimer->start(1000);
         return;
     }
     ticking_ = true;
-    if (app_.frmMain) {
+    // Nobody can type into a hidden editor, so it is left alone: disabling a window disables
+    // each of its controls in turn, every minute for nothing. An editor that opens during the
+    // tick is disabled as it opens (mnuUrlClick).
+    if (app_.frmMain && app_.frmMain->isVisible()) {
         app_.frmMain->setEnabled(false);
     }
     // The editor comes back and the next wake-up is armed even when the pass fails part-way
@@ -76,7 +107,7 @@ void TfrmTop::RunPass(const char* why) {
         ~EndOfTick() {
             top.ticking_ = false;
             if (top.app_.frmMain) {
-                top.app_.frmMain->setEnabled(true);
+                top.app_.frmMain->setEnabled(true); // nothing to do when it is enabled
             }
             top.ArmWakeUp();
         }
@@ -89,15 +120,13 @@ void TfrmTop::ArmWakeUp() {
     if (!WakeTimer || !UrlList) {
         return;
     }
-    bool armed = false;
-    double earliest = 0;
-    for (int i = 0; i < UrlList->Count(); ++i) {
-        const TUrl* url = UrlList->UrlAt(i);
-        if (url->Active != 0 && (!armed || url->GetNextTime() < earliest)) {
-            earliest = url->GetNextTime();
-            armed = true;
-        }
-    }
+    // The tick's own walk still holds when nothing was stored, deleted or installed since.
+    const EntryScan scan = lastScan_ && lastScan_->listChanges == listChanges_
+                               ? *lastScan_
+                               : ScanEntries(app_.services.clock.Now());
+    lastScan_.reset();
+    const bool armed = scan.armed;
+    const double earliest = scan.earliest;
     if (!armed) {
         WakeTimer->stop();
         return;
@@ -121,20 +150,17 @@ bool TfrmTop::WallClockJumped() {
 }
 
 int TfrmTop::CountDueEntries() const {
-    const double now = app_.services.clock.Now();
-    int due = 0;
-    for (int i = 0; i < UrlList->Count(); ++i) {
-        if (IsDue(UrlList->UrlAt(i), now)) {
-            ++due;
-        }
-    }
-    return due;
+    return ScanEntries(app_.services.clock.Now()).due;
 }
 
 void TfrmTop::CheckDueEntries() {
-    const int due = CountDueEntries();
+    const EntryScan scan = ScanEntries(app_.services.clock.Now());
+    const int due = scan.due;
     qCDebug(lcDispatcher, "tick: %d due", due);
     if (due == 0) {
+        if (ticking_) {
+            lastScan_ = scan; // nothing changed: the tick's end arms the wake-up from this walk
+        }
         return;
     }
     const int count = UrlList->Count();

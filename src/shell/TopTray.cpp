@@ -44,6 +44,9 @@ void TfrmTop::mnuUrlClick() {
     editor->SetKeyList(*UrlList);
     editor->ClearEditor();
     editor->SetScrollWidth();
+    if (ticking_) {
+        editor->setEnabled(false); // until the tick under way ends
+    }
     editor->show();
     editor->raise();
     editor->activateWindow();

@@ -86,11 +86,13 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
         bytes.resize(static_cast<std::size_t>(info.st_size));
     }
     std::size_t filled = 0;
+    // Bytes beyond the stated size (a file that grows meanwhile) are read here first, so the
+    // usual end of the file costs no second buffer and no copy of the whole file.
+    char spare[4096];
     while (true) {
-        if (filled == bytes.size()) {
-            bytes.resize(bytes.size() + 65536);
-        }
-        const ssize_t got = ::read(file.Get(), bytes.data() + filled, bytes.size() - filled);
+        const bool full = filled == bytes.size();
+        const ssize_t got = full ? ::read(file.Get(), spare, sizeof spare)
+                                 : ::read(file.Get(), bytes.data() + filled, bytes.size() - filled);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -101,6 +103,10 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
         if (got == 0) {
             bytes.resize(filled);
             return bytes;
+        }
+        if (full) {
+            bytes.append(spare, static_cast<std::size_t>(got));
+            bytes.resize(std::max(bytes.size(), bytes.capacity()));
         }
         filled += static_cast<std::size_t>(got);
     }

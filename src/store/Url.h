@@ -81,7 +81,7 @@ public:
 
     int Count() const { return static_cast<int>(items_.size()); }
     const std::string& KeyAt(int index) const {
-        return items_.at(static_cast<std::size_t>(index)).key;
+        return items_.at(static_cast<std::size_t>(index)).url->KeyName;
     }
     TUrl* UrlAt(int index) const { return items_.at(static_cast<std::size_t>(index)).url.get(); }
 
@@ -99,14 +99,30 @@ public:
     const Clock& GetClock() const { return *clock_; }
 
 private:
+    // An entry read from url.dat lives in a block of the list's that holds the whole file's
+    // entries side by side; any other entry has an allocation of its own.
+    struct EntryDeleter {
+        EntryDeleter() noexcept : inBlock(false) {}
+        explicit EntryDeleter(bool block) noexcept : inBlock(block) {}
+        bool inBlock;
+        void operator()(TUrl* url) const {
+            if (inBlock) {
+                url->~TUrl();
+            } else {
+                delete url;
+            }
+        }
+    };
+    // An entry's key is its KeyName: the list changes both together (AddKey, ChangeKey).
     struct Item {
-        std::string key;
-        std::unique_ptr<TUrl> url;
+        std::unique_ptr<TUrl, EntryDeleter> url;
     };
     int IndexOf(std::string_view keyName) const;
     void Append(std::unique_ptr<TUrl> url);
 
     const Clock* clock_;
+    // Declared before the items, so that the entries end before the blocks that hold them.
+    std::vector<std::unique_ptr<unsigned char[]>> blocks_;
     std::vector<Item> items_;
 };
 

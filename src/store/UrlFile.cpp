@@ -6,6 +6,7 @@
 #include "store/StoreError.h"
 
 #include <algorithm>
+#include <new>
 
 namespace pagebell {
 namespace {
@@ -53,14 +54,27 @@ void TUrlList::LoadUrls(ByteReader& in) {
     if (count < 0) {
         in.Fail("件数 " + std::to_string(count) + " が不正です");
     }
-    // A record takes at least 62 bytes, so a damaged count cannot make this reserve too much.
+    // A record takes at least 62 bytes, so a damaged count cannot make these too large.
     constexpr std::size_t kSmallestRecord = 62;
-    items_.reserve(items_.size() +
-                   std::min(static_cast<std::size_t>(count), in.Remaining() / kSmallestRecord));
+    const std::size_t room =
+        std::min(static_cast<std::size_t>(count), in.Remaining() / kSmallestRecord);
+    items_.reserve(items_.size() + room);
+    // The entries go side by side into one block: one allocation instead of one an entry,
+    // and a tick's walk over the list reads memory in order.
+    if (room > 0) {
+        blocks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(room * sizeof(TUrl)));
+    }
+    unsigned char* slot = room > 0 ? blocks_.back().get() : nullptr;
     for (std::int32_t i = 0; i < count; ++i) {
-        auto url = std::make_unique<TUrl>(*clock_);
+        std::unique_ptr<TUrl, EntryDeleter> url;
+        if (static_cast<std::size_t>(i) < room) {
+            url = std::unique_ptr<TUrl, EntryDeleter>(new (slot) TUrl(*clock_), EntryDeleter{true});
+            slot += sizeof(TUrl);
+        } else {
+            url = std::unique_ptr<TUrl, EntryDeleter>(new TUrl(*clock_));
+        }
         url->LoadFromStream(in);
-        Append(std::move(url));
+        items_.push_back(Item{std::move(url)});
     }
 }
 

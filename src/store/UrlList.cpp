@@ -6,7 +6,7 @@ namespace pagebell {
 
 int TUrlList::IndexOf(std::string_view keyName) const {
     for (std::size_t i = 0; i < items_.size(); ++i) {
-        if (KeyNamesEqual(items_[i].key, keyName)) {
+        if (KeyNamesEqual(items_[i].url->KeyName, keyName)) {
             return static_cast<int>(i);
         }
     }
@@ -14,8 +14,7 @@ int TUrlList::IndexOf(std::string_view keyName) const {
 }
 
 void TUrlList::Append(std::unique_ptr<TUrl> url) {
-    std::string key = url->KeyName;
-    items_.push_back(Item{std::move(key), std::move(url)});
+    items_.push_back(Item{std::unique_ptr<TUrl, EntryDeleter>(url.release())});
 }
 
 TUrl* TUrlList::AddKey(std::string_view keyName) {
@@ -46,9 +45,7 @@ std::int32_t TUrlList::ChangeKey(std::string_view oldKey, std::string_view newKe
     if (index < 0) {
         return -1;
     }
-    Item& item = items_[static_cast<std::size_t>(index)];
-    item.key = std::string(newKey);
-    item.url->KeyName = item.key;
+    items_[static_cast<std::size_t>(index)].url->KeyName = std::string(newKey);
     return 0;
 }
 
@@ -56,12 +53,13 @@ void TUrlList::GetKeyList(TKeyList& destination) const {
     destination.clear();
     destination.reserve(items_.size());
     for (const Item& item : items_) {
-        destination.push_back(TKeyItem{item.key, item.url.get()});
+        destination.push_back(TKeyItem{item.url->KeyName, item.url.get()});
     }
 }
 
 void TUrlList::FreeUrls() {
     items_.clear();
+    blocks_.clear();
 }
 
 } // namespace pagebell

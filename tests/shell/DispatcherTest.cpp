@@ -78,6 +78,7 @@ TEST_P(DispatcherTick, OpensOrListsTheDueEntries) {
         old.KeyName = key;
         app->Context().frmPopup->AddUrl(&old);
     }
+    Top().mnuUrlClick(); // an open editor is disabled while the tick runs
     bool editorDisabledDuringTick = false;
     pump.onProcess = [&] {
         editorDisabledDuringTick = editorDisabledDuringTick || !app->Context().frmMain->isEnabled();
@@ -111,6 +112,27 @@ INSTANTIATE_TEST_SUITE_P(
         TickCase{
             "ThreeDueGoToThePopup", {-1, 3, -1, -1, 1, -1, 20}, {}, {}, {"e7", "e5", "e2"}, true}),
     [](const testing::TestParamInfo<TickCase>& row) { return row.param.name; });
+
+// Nothing can be typed into a hidden editor, so a tick leaves it alone; an editor opened
+// while the tick runs (from the events it lets through) stays disabled until the tick ends.
+TEST_F(DispatcherTest, AHiddenEditorIsLeftAloneAndOneOpenedDuringATickWaitsForItsEnd) {
+    TfrmMain& editor = *app->Context().frmMain;
+    bool enabledWhileHidden = false;
+    bool disabledOnceOpened = false;
+    pump.onProcess = [&] {
+        if (editor.isVisible()) {
+            return;
+        }
+        enabledWhileHidden = editor.isEnabled();
+        Top().TrayDoubleClick();
+        disabledOnceOpened = editor.isVisible() && !editor.isEnabled();
+    };
+    Top().Timer1Timer();
+    EXPECT_TRUE(enabledWhileHidden);
+    EXPECT_TRUE(disabledOnceOpened);
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_TRUE(editor.isEnabled());
+}
 
 TEST_F(DispatcherTest, FiredEntriesAreRetiredOrReArmedFromTheMomentOfFiring) {
     Entry("once", 3, 0);

@@ -223,9 +223,12 @@ protected:
             Start();
             ASSERT_TRUE(provoke()) << "trial " << trial << ": the program could not be driven";
             const int saves = std::uniform_int_distribution<int>(1, mostSaves)(random);
-            ASSERT_TRUE(watch.WaitForStarts(saves, 30s))
-                << "trial " << trial << ": the program saved " << watch.Started()
-                << " times: did it load what the last trial left?";
+            const bool saved = watch.WaitForStarts(saves, 30s);
+            if (!saved) {
+                desktop.Screenshot(QString("crash-trial-stalled-%1").arg(trial));
+            }
+            ASSERT_TRUE(saved) << "trial " << trial << ": the program saved " << watch.Started()
+                               << " times: did it load what the last trial left?";
             KillDuringSave(window);
             if (afterKill) {
                 afterKill();
@@ -333,11 +336,14 @@ TEST_F(CrashSafety, EditorStoringUrlDat) {
         const int height =
             geometry.section("Geometry: ", 1).section('\n', 0, 0).section('x', 1).toInt();
         const int top = height - 435;
-        desktop.Run("xdotool", {"mousemove", "--window", editor, "40", QString::number(top + 30),
-                                "click", "1"});
-        clicker = &desktop.StartHelper("xdotool", {"mousemove", "--window", editor, "468",
-                                                   QString::number(top + 396), "click", "--repeat",
-                                                   "400", "--delay", "40", "1"});
+        // Each round picks the key again, so a click that came too early is made good.
+        const QString round = QString("xdotool mousemove --window %1 40 %2 click 1 mousemove "
+                                      "--window %1 468 %3 click 1")
+                                  .arg(editor)
+                                  .arg(top + 30)
+                                  .arg(top + 396);
+        clicker = &desktop.StartHelper(
+            "sh", {"-c", "i=0; while [ $i -lt 300 ]; do " + round + "; i=$((i+1)); done"});
         return true;
     };
     afterKill = [&] {

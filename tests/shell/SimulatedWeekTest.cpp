@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -375,6 +376,8 @@ TEST_F(SimulatedWeek, EveryDueTimeOpensOnceInOrderAndUrlDatFollowsTheRules) {
         }
     }
 
+    std::printf("%d ticks, %d of them opened entries, %zu openings in all\n", ticks,
+                ticksThatFired, opened);
     // The week had real work in it: every kind fired, the odd hours included.
     EXPECT_GT(ticksThatFired, 5000);
     EXPECT_GT(opened, 20000u);

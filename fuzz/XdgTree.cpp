@@ -33,8 +33,8 @@ void XdgTrees::IsolateGio() {
     unsetenv("XDG_CURRENT_DESKTOP");
 }
 
-std::filesystem::path XdgTrees::Tree(int which) const {
-    return ScratchFolder() / (which == 0 ? "xdg-a" : "xdg-b");
+std::filesystem::path XdgTrees::Tree(unsigned long which) const {
+    return ScratchFolder() / ("xdg-" + std::to_string(which));
 }
 
 std::filesystem::path XdgTrees::BrowserEntry() const {
@@ -42,7 +42,10 @@ std::filesystem::path XdgTrees::BrowserEntry() const {
 }
 
 void XdgTrees::Use(std::string_view mimeappsList, std::string_view browserEntry) {
-    current_ = 1 - current_;
+    ++current_;
+    if (current_ > 2) {
+        std::filesystem::remove_all(Tree(current_ - 2));
+    }
     const std::filesystem::path tree = Tree(current_);
     const std::filesystem::path applications = tree / "data" / "applications";
     std::filesystem::create_directories(applications);

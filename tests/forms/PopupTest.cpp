@@ -64,6 +64,9 @@ struct ByName {
 class PopupTest : public testing::Test, public AppFixture {
 protected:
     void SetUp() override {
+        // The banner looks the browser up a second after start; in a slow run that comes
+        // during a test, and must find the same one.
+        associations.browser = "/opt/browser/bin/browser";
         Start();
         Top().SetBrowserPath(kBrowser);
         if (!app->Context().frmPopup)

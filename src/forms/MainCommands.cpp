@@ -236,6 +236,8 @@ void TfrmMain::lbUrlListDblClick() {
     }
 }
 
+constexpr std::size_t kInfoFileReadLimit = 1 << 20;
+
 // Opens the event page that info.pb, beside the program, names.
 void TfrmMain::ybWebBtnClick() {
     Dialogs& dialogs = app_.services.dialogs;
@@ -249,7 +251,8 @@ void TfrmMain::ybWebBtnClick() {
     }
     std::string bytes;
     try {
-        bytes = ReadWholeFile(path);
+        // Only the first line counts; a pipe or a device under that name is never waited on.
+        bytes = ReadRegularFileStart(path, kInfoFileReadLimit);
     } catch (const StoreError& error) {
         dialogs.ShowError(QString::fromStdString(error.what()), kWebCaption);
         return;

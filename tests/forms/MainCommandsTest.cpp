@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace pagebell::test {
 namespace {
 
@@ -456,6 +458,16 @@ TEST_P(EditorEventInformation, OpensTheSecondFieldOfTheFirstLine) {
     EXPECT_EQ(dialogs.shown[0].text, c.message);
     EXPECT_EQ(dialogs.shown[0].caption, "Web取得");
     EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Error);
+}
+
+// A pipe left under the file's name (or a device) is reported, not read until someone writes.
+TEST_F(EditorCommands, EventInformationThatIsNoFileIsReportedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo((paths.ExeFolder() / "info.pb").c_str(), 0600), 0);
+    OpenEditor();
+    Editor().ybWebBtnClick();
+    EXPECT_TRUE(launcher.launches.empty());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].caption, "Web取得");
 }
 
 const QString kNoAddress = QStringLiteral(

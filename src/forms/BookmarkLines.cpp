@@ -45,15 +45,7 @@ std::string KeyName(const Bookmark& bookmark, bool& replaced) {
         title = QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()),
                                   characters.size());
     }
-    Cp932Replaced converted = Utf8ToCp932Replacing(title.toStdString(), kKeyReplacement);
-    replaced = converted.replaced;
-    for (char& c : converted.bytes) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-            c = kKeyReplacement;
-            replaced = true;
-        }
-    }
-    return std::move(converted.bytes);
+    return KeyNameToCp932(title.toStdString(), replaced);
 }
 
 } // namespace

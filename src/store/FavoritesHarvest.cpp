@@ -198,7 +198,13 @@ std::string KeyNameOf(const std::string& fileName, bool& replaced) {
     if (const std::size_t cut = FindIgnoringCase(key, ".url"); cut != 0) {
         key = key.substr(0, cut);
     }
-    Cp932Replaced converted = Utf8ToCp932Replacing(key, kKeyReplacement);
+    return KeyNameToCp932(key, replaced);
+}
+
+} // namespace
+
+std::string KeyNameToCp932(std::string_view utf8, bool& replaced) {
+    Cp932Replaced converted = Utf8ToCp932Replacing(utf8, kKeyReplacement);
     replaced = converted.replaced;
     for (char& c : converted.bytes) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
@@ -208,8 +214,6 @@ std::string KeyNameOf(const std::string& fileName, bool& replaced) {
     }
     return std::move(converted.bytes);
 }
-
-} // namespace
 
 std::int32_t FindFiles(const fs::path& folder, std::string_view fragment, bool withFolder,
                        std::vector<fs::path>* destination, std::vector<std::string>* problems) {

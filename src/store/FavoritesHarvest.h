@@ -33,6 +33,10 @@ struct FavoritesHarvest {
 // The character that stands in a key name for one that CP932 cannot hold.
 inline constexpr char kKeyReplacement = '?';
 
+// A key name in CP932 from UTF-8 text, with kKeyReplacement for what CP932 cannot hold and
+// for control characters; `replaced` tells whether any was needed.
+std::string KeyNameToCp932(std::string_view utf8, bool& replaced);
+
 // Reads every Internet shortcut found under the folder (every file whose name holds "url").
 // The key name is the file name up to its first ".url" (any letter case; the whole name when
 // that leaves nothing), in CP932, with kKeyReplacement for what CP932 cannot hold and for

@@ -1,4 +1,5 @@
 #include "e2e/DesktopSession.h"
+#include "e2e/InstallDialog.h"
 #include "platform/BrowserFixtures.h"
 #include "store/Clock.h"
 #include "store/InstallFile.h"
@@ -48,16 +49,7 @@ protected:
             {});
     }
 
-    void ClickAt(const QString& window, int x, int y) {
-        desktop.Run("xdotool", {"mousemove", "--window", window, QString::number(x),
-                                QString::number(y), "click", "1"});
-    }
-
-    void TickRow(const QString& dialog, int row) {
-        constexpr int kListLeft = 8, kListTop = 40, kRowHeight = 12;
-        ClickAt(dialog, kListLeft + 60, kListTop + 2 + row * kRowHeight + kRowHeight / 2);
-        desktop.Run("xdotool", {"key", "--window", dialog, "space"});
-    }
+    void TickRow(const QString& dialog, int row) { TickInstallRow(desktop, dialog, row); }
 
     SystemClock clock;
     DesktopSession desktop;
@@ -86,7 +78,7 @@ TEST_F(BookmarksImport, BrowserBookmarksAreOfferedAfterTheFavoritesAndTickedOnes
     TickRow(dialog, 2); // Firefox toolbar
     TickRow(dialog, 4); // Chromium deep
     desktop.Screenshot("install-bookmarks");
-    ClickAt(dialog, 424 + 44, 400 + 12); // データの追加
+    ClickAt(desktop, dialog, 424 + 44, 400 + 12); // データの追加
 
     const QString told = desktop.WaitForProgramWindow(QStringLiteral("お気に入りの追加"), 10s);
     ASSERT_FALSE(told.isEmpty()) << "no word about giving the entries their times";

@@ -1,4 +1,5 @@
 #include "e2e/DesktopSession.h"
+#include "e2e/InstallDialog.h"
 #include "store/Clock.h"
 #include "store/Url.h"
 
@@ -32,18 +33,7 @@ protected:
         std::ofstream(path, std::ios::binary) << "[InternetShortcut]\r\nURL=" << url << "\r\n";
     }
 
-    // Clicks inside a window, at a point of its client area.
-    void ClickAt(const QString& window, int x, int y) {
-        desktop.Run("xdotool", {"mousemove", "--window", window, QString::number(x),
-                                QString::number(y), "click", "1"});
-    }
-
-    // The user clicks a row of the dialog's check list and ticks it with the space bar.
-    void TickRow(const QString& dialog, int row) {
-        constexpr int kListLeft = 8, kListTop = 40, kRowHeight = 12;
-        ClickAt(dialog, kListLeft + 60, kListTop + 2 + row * kRowHeight + kRowHeight / 2);
-        desktop.Run("xdotool", {"key", "--window", dialog, "space"});
-    }
+    void TickRow(const QString& dialog, int row) { TickInstallRow(desktop, dialog, row); }
 
     SystemClock clock;
     DesktopSession desktop;
@@ -72,7 +62,7 @@ TEST_F(FavoritesImport, TickedFavouritesFromTheTrayEndUpInUrlDat) {
     TickRow(dialog, 1);
     TickRow(dialog, 2);
     desktop.Screenshot("install-dialog");
-    ClickAt(dialog, 424 + 44, 400 + 12); // データの追加
+    ClickAt(desktop, dialog, 424 + 44, 400 + 12); // データの追加
 
     const QString told = desktop.WaitForProgramWindow(QStringLiteral("お気に入りの追加"), 10s);
     ASSERT_FALSE(told.isEmpty()) << "no word about giving the entries their times";

@@ -1,39 +1,49 @@
 #include "platform/InstanceLock.h"
 
+#include "platform/linux/LocalSocket.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QString>
 
 #include <cstdlib>
+#include <map>
 
 namespace pagebell {
 namespace {
 
-const QByteArray kShowRequest = "show\n";
-const QByteArray kShownAnswer = "shown\n";
+constexpr std::string_view kShowRequest = "show\n";
+constexpr std::string_view kShownAnswer = "shown\n";
+// Longer than either line: what a client says beyond this is not a request of ours.
+constexpr std::size_t kLineLimit = 64;
 
 // The socket lives in the user's runtime folder (private to the user), named after the data
 // folder: a socket path must stay short, and a portable data folder may be on a file system
 // that cannot hold sockets.
-QString SocketPath(const std::filesystem::path& folder) {
+std::string SocketPath(const std::filesystem::path& folder) {
     const QByteArray digest = QCryptographicHash::hash(QByteArray::fromStdString(folder.string()),
                                                        QCryptographicHash::Sha256)
                                   .toHex()
                                   .left(24);
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const QString base =
-        runtime && *runtime == '/' ? QString::fromLocal8Bit(runtime) : QDir::tempPath();
-    return base + QStringLiteral("/pagebell-") + QString::fromLatin1(digest);
+    const std::string base =
+        runtime && *runtime == '/' ? std::string(runtime) : QDir::tempPath().toStdString();
+    return base + "/pagebell-" + digest.toStdString();
 }
+
+// One later start, from connecting until its line is answered or it hangs up.
+struct Client {
+    UniqueFd fd;
+    std::unique_ptr<QSocketNotifier> notifier;
+    std::string line;
+};
 
 class FolderLock final : public InstanceLock {
 public:
-    FolderLock(const QString& lockPath, QString socketPath)
+    FolderLock(const QString& lockPath, std::string socketPath)
         : lock_(lockPath), socketPath_(std::move(socketPath)) {
         lock_.setStaleLockTime(0);
     }
@@ -41,34 +51,66 @@ public:
 
     void Listen(std::function<void()> onShowRequest) override {
         onShowRequest_ = std::move(onShowRequest);
-        server_.setSocketOptions(QLocalServer::UserAccessOption);
         // We hold the lock, so a socket left at the path belongs to a copy that is gone.
-        QLocalServer::removeServer(socketPath_);
-        QObject::connect(&server_, &QLocalServer::newConnection, [this] { Serve(); });
-        server_.listen(socketPath_);
+        listener_ = ListenPrivately(socketPath_);
+        if (!listener_) {
+            return;
+        }
+        listenNotifier_ = std::make_unique<QSocketNotifier>(listener_.get(), QSocketNotifier::Read);
+        QObject::connect(listenNotifier_.get(), &QSocketNotifier::activated,
+                         [this] { AcceptAll(); });
+    }
+
+    ~FolderLock() override {
+        clients_.clear();
+        listenNotifier_.reset();
+        if (listener_) {
+            RemoveSocketFile(socketPath_);
+        }
     }
 
 private:
-    void Serve() {
-        while (QLocalSocket* client = server_.nextPendingConnection()) {
-            QObject::connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-            QObject::connect(client, &QLocalSocket::readyRead, client, [this, client] {
-                if (!client->canReadLine()) {
-                    return;
-                }
-                if (client->readLine(64) == kShowRequest && onShowRequest_) {
-                    onShowRequest_();
-                }
-                client->write(kShownAnswer);
-                client->flush();
-                client->disconnectFromServer();
-            });
+    void AcceptAll() {
+        while (UniqueFd fd = AcceptSameUser(listener_.get())) {
+            const int key = fd.get();
+            Client& client = clients_[key];
+            client.fd = std::move(fd);
+            client.notifier = std::make_unique<QSocketNotifier>(key, QSocketNotifier::Read);
+            QObject::connect(client.notifier.get(), &QSocketNotifier::activated,
+                             [this, key] { Serve(key); });
+        }
+    }
+
+    void Serve(int key) {
+        const auto found = clients_.find(key);
+        if (found == clients_.end()) {
+            return;
+        }
+        Client& client = found->second;
+        const ReadResult read = ReadAvailable(client.fd.get(), client.line, kLineLimit);
+        const std::size_t end = client.line.find('\n');
+        if (end == std::string::npos) {
+            if (read == ReadResult::kMore) {
+                return;
+            }
+            clients_.erase(found);
+            return;
+        }
+        const bool asksToShow = client.line.compare(0, end + 1, kShowRequest) == 0;
+        // Answered before the editor opens: the later start is waiting for it, and a box the
+        // editor may raise must not keep it waiting.
+        WriteAll(client.fd.get(), kShownAnswer);
+        clients_.erase(found);
+        if (asksToShow && onShowRequest_) {
+            onShowRequest_();
         }
     }
 
     QLockFile lock_;
-    QString socketPath_;
-    QLocalServer server_;
+    std::string socketPath_;
+    UniqueFd listener_;
+    std::unique_ptr<QSocketNotifier> listenNotifier_;
+    std::map<int, Client> clients_;
     std::function<void()> onShowRequest_;
 };
 
@@ -85,26 +127,13 @@ std::unique_ptr<InstanceLock> InstanceLock::TryAcquire(const std::filesystem::pa
 
 InstanceLock::HandOver InstanceLock::AskRunningCopyToShow(const std::filesystem::path& folder,
                                                           std::chrono::milliseconds timeout) {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    const auto left = [&] {
-        return static_cast<int>(std::max<qint64>(0, timeout.count() - elapsed.elapsed()));
-    };
-    QLocalSocket socket;
-    socket.connectToServer(SocketPath(folder));
-    if (!socket.waitForConnected(left())) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const UniqueFd socket = ConnectTo(SocketPath(folder), deadline);
+    if (!socket || !WriteAll(socket.get(), kShowRequest, deadline)) {
         return HandOver::kNoAnswer;
     }
-    socket.write(kShowRequest);
-    if (!socket.waitForBytesWritten(left())) {
-        return HandOver::kNoAnswer;
-    }
-    while (!socket.canReadLine()) {
-        if (left() == 0 || !socket.waitForReadyRead(left())) {
-            return HandOver::kNoAnswer;
-        }
-    }
-    return socket.readLine(64) == kShownAnswer ? HandOver::kShown : HandOver::kNoAnswer;
+    const std::optional<std::string> answer = ReadLine(socket.get(), kLineLimit, deadline);
+    return answer && *answer == kShownAnswer ? HandOver::kShown : HandOver::kNoAnswer;
 }
 
 } // namespace pagebell

@@ -1,0 +1,212 @@
+#include "platform/linux/LocalSocket.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace pagebell {
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+    if (this != &other) {
+        UniqueFd old(fd_);
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+UniqueFd::~UniqueFd() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+int UniqueFd::release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+namespace {
+
+std::optional<sockaddr_un> AddressOf(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof address.sun_path) {
+        return std::nullopt;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return address;
+}
+
+UniqueFd NewSocket() {
+    return UniqueFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+}
+
+int MillisecondsLeft(Deadline deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, 60'000));
+}
+
+// True when `events` came before the deadline.
+bool WaitFor(int fd, short events, Deadline deadline) {
+    for (;;) {
+        pollfd waiting{fd, events, 0};
+        const int ready = ::poll(&waiting, 1, MillisecondsLeft(deadline));
+        if (ready > 0) {
+            return true;
+        }
+        if (ready == 0 || errno != EINTR) {
+            return false;
+        }
+    }
+}
+
+std::string ParentOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+} // namespace
+
+UniqueFd ListenPrivately(const std::string& path) {
+    std::string folder = ParentOf(path) + "/.pagebell-XXXXXX";
+    if (!::mkdtemp(folder.data())) {
+        return {};
+    }
+    const std::string inside = folder + "/s";
+    const auto address = AddressOf(inside);
+    UniqueFd socket = NewSocket();
+    const bool listening =
+        address && socket &&
+        ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0 &&
+        ::chmod(inside.c_str(), S_IRUSR | S_IWUSR) == 0 && ::listen(socket.get(), 16) == 0 &&
+        AddressOf(path) && ::rename(inside.c_str(), path.c_str()) == 0;
+    if (!listening) {
+        ::unlink(inside.c_str());
+        socket = UniqueFd();
+    }
+    ::rmdir(folder.c_str());
+    return socket;
+}
+
+void RemoveSocketFile(const std::string& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode)) {
+        ::unlink(path.c_str());
+    }
+}
+
+UniqueFd AcceptSameUser(int listener) {
+    for (;;) {
+        UniqueFd client(::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+        if (!client) {
+            if (errno == EINTR || errno == ECONNABORTED) {
+                continue;
+            }
+            return {};
+        }
+        ucred peer{};
+        socklen_t size = sizeof peer;
+        if (::getsockopt(client.get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+            peer.uid == ::geteuid()) {
+            return client;
+        }
+    }
+}
+
+ReadResult ReadAvailable(int fd, std::string& into, std::size_t limit) {
+    char buffer[256];
+    while (into.size() < limit) {
+        const std::size_t room = std::min(sizeof buffer, limit - into.size());
+        const ssize_t got = ::read(fd, buffer, room);
+        if (got > 0) {
+            into.append(buffer, static_cast<std::size_t>(got));
+        } else if (got < 0 && errno == EINTR) {
+            continue;
+        } else if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return ReadResult::kMore;
+        } else {
+            return ReadResult::kEnd;
+        }
+    }
+    return ReadResult::kEnd;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(sent));
+        } else if (sent < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+UniqueFd ConnectTo(const std::string& path, Deadline deadline) {
+    const auto address = AddressOf(path);
+    if (!address) {
+        return {};
+    }
+    for (;;) {
+        UniqueFd socket = NewSocket();
+        if (!socket) {
+            return {};
+        }
+        if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&*address),
+                      sizeof *address) == 0) {
+            return socket;
+        }
+        // A full backlog: the running copy is busy; ask again until the time is up.
+        if ((errno != EAGAIN && errno != EINTR) || MillisecondsLeft(deadline) == 0) {
+            return {};
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+bool WriteAll(int fd, std::string_view bytes, Deadline deadline) {
+    while (!bytes.empty()) {
+        const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(sent));
+        } else if (sent < 0 && errno == EINTR) {
+            continue;
+        } else if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
+                   WaitFor(fd, POLLOUT, deadline)) {
+            continue;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::string> ReadLine(int fd, std::size_t limit, Deadline deadline) {
+    std::string line;
+    for (;;) {
+        const ReadResult result = ReadAvailable(fd, line, limit);
+        const std::size_t end = line.find('\n');
+        if (end != std::string::npos) {
+            line.resize(end + 1);
+            return line;
+        }
+        if (result == ReadResult::kEnd || !WaitFor(fd, POLLIN, deadline)) {
+            return std::nullopt;
+        }
+    }
+}
+
+} // namespace pagebell

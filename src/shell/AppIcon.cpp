@@ -1,9 +1,13 @@
 #include "shell/AppIcon.h"
 
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+
+#include <algorithm>
+#include <memory>
 
 #ifndef PAGEBELL_APP_ID
 #error "PAGEBELL_APP_ID must name the program's icon"
@@ -74,14 +78,93 @@ QPixmap DrawPageAndBell(int size) {
     return pixmap;
 }
 
+// Nothing is looked up or drawn until somebody asks for the icon: a notification area asks
+// after it has embedded the icon, so start-up does not wait for the icon theme (its index is
+// parsed on first use) or for drawing sizes nobody shows. The theme's icon, where the desktop
+// has one under the application id, wins over the drawing, as installed copies expect.
+class AppIconEngine final : public QIconEngine {
+public:
+    AppIconEngine() : state_(std::make_shared<State>()) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        if (const QIcon* themed = Themed()) {
+            themed->paint(painter, rect, Qt::AlignCenter, mode, state);
+        } else {
+            painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+        }
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        if (const QIcon* themed = Themed()) {
+            return themed->pixmap(size, mode, state);
+        }
+        return Drawn(size).pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        if (const QIcon* themed = Themed()) {
+            return themed->actualSize(size, mode, state);
+        }
+        const int side = Side(size);
+        return {side, side};
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        if (const QIcon* themed = Themed()) {
+            return themed->availableSizes(mode, state);
+        }
+        QList<QSize> sizes;
+        for (int side : kSizes) {
+            sizes.append(QSize(side, side));
+        }
+        return sizes;
+    }
+    QString iconName() override { return Themed() ? QStringLiteral(PAGEBELL_APP_ID) : QString(); }
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("PagebellAppIcon"); }
+    QIconEngine* clone() const override { return new AppIconEngine(*this); }
+
+private:
+    static constexpr int kSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+    static constexpr int kLargest = 256;
+
+    struct State {
+        bool looked = false;
+        QIcon themed;
+        QIcon drawn;
+        QList<int> drawnSides;
+    };
+
+    static int Side(const QSize& size) {
+        return std::clamp(std::min(size.width(), size.height()), 1, kLargest);
+    }
+    const QIcon* Themed() {
+        if (!state_->looked) {
+            state_->looked = true;
+            const QIcon themed = QIcon::fromTheme(QStringLiteral(PAGEBELL_APP_ID));
+            if (!themed.isNull() && !themed.availableSizes().isEmpty()) {
+                state_->themed = themed;
+            }
+        }
+        return state_->themed.isNull() ? nullptr : &state_->themed;
+    }
+    // The drawing at the size asked for, kept with those drawn before; the icon holding them
+    // makes the disabled and selected looks as for any icon.
+    const QIcon& Drawn(const QSize& size) {
+        const int side = Side(size);
+        if (!state_->drawnSides.contains(side)) {
+            state_->drawnSides.append(side);
+            state_->drawn.addPixmap(DrawPageAndBell(side));
+        }
+        return state_->drawn;
+    }
+
+    // Copies share what was looked up and drawn.
+    std::shared_ptr<State> state_;
+};
+
 } // namespace
 
 QIcon AppIcon() {
-    QIcon drawn;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        drawn.addPixmap(DrawPageAndBell(size));
-    }
-    return QIcon::fromTheme(QStringLiteral(PAGEBELL_APP_ID), drawn);
+    return QIcon(new AppIconEngine);
 }
 
 } // namespace pagebell

@@ -3,13 +3,13 @@
 #include "forms/AppContext.h"
 #include "store/Url.h"
 
+#include <QIcon>
 #include <QWidget>
 
 #include <memory>
 #include <optional>
 
 class QAction;
-class QIcon;
 class QMenu;
 class QTimer;
 
@@ -112,6 +112,7 @@ private:
     EntryScan ScanEntries(double now) const;
     void BuildMenu();
     QIcon TrayIconImage() const;
+    void ShareAppIcon() const;
     void AddTrayIcon();
     void FindUrlFileAtStart();
     void LoadUrlFileAtStart(const std::filesystem::path& path);
@@ -126,6 +127,7 @@ private:
 
     TApp& app_;
     QTimer* trayRetry_ = nullptr;
+    mutable QIcon trayImage_;
     bool closing_ = false;
     bool tellingSaveError_ = false;
     // A tick that shows a message box or grows the popup lets events run; the timer's next

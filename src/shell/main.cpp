@@ -9,7 +9,6 @@
 #include "platform/linux/XdgAssociations.h"
 #include "platform/linux/XdgBrowserBookmarks.h"
 #include "platform/linux/XdgPaths.h"
-#include "shell/AppIcon.h"
 #include "shell/Application.h"
 #include "shell/GuardedApplication.h"
 #include "shell/Top.h"
@@ -29,7 +28,6 @@ int main(int argc, char** argv) {
     GuardedApplication qtApp(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pagebell"));
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    QGuiApplication::setWindowIcon(AppIcon());
     // Wayland compositors find the menu entry, and so the icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(PAGEBELL_APP_ID));
     InstallFontSubstitutes();

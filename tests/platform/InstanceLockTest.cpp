@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <future>
 #include <thread>
 
@@ -82,6 +83,17 @@ TEST_F(InstanceLockTest, OneCopyHoldsTheFolderUntilItEnds) {
     EXPECT_FALSE(InstanceLock::TryAcquire(Folder()));
     first.reset();
     EXPECT_TRUE(InstanceLock::TryAcquire(Folder()));
+}
+
+TEST_F(InstanceLockTest, LockFileOfACopyThatEndedDoesNotKeepTheNextOut) {
+    // As a copy that was killed leaves it, naming a process that is gone.
+    std::FILE* left = std::fopen((Folder() / ".pagebell.lock").c_str(), "w");
+    ASSERT_TRUE(left);
+    std::fputs("999999\npagebell\nnowhere\n", left);
+    std::fclose(left);
+    auto lock = InstanceLock::TryAcquire(Folder());
+    EXPECT_TRUE(lock);
+    EXPECT_FALSE(InstanceLock::TryAcquire(Folder()));
 }
 
 TEST_F(InstanceLockTest, LaterStartIsAnsweredAndTheEditorAskedFor) {

@@ -9,8 +9,12 @@
 #include <QSocketNotifier>
 #include <QString>
 
+#include <cerrno>
 #include <cstdlib>
 #include <map>
+
+#include <fcntl.h>
+#include <sys/file.h>
 
 namespace pagebell {
 namespace {
@@ -41,13 +45,34 @@ struct Client {
     std::string line;
 };
 
+// The kernel lets the lock go when its holder ends, however it ends, so no lock is ever left
+// behind. The file stays: removing it while a later start has it open would let two copies
+// lock two different files. Where the file system has no such locks, a lock file naming its
+// holder stands in, as copies before this one took.
 class FolderLock final : public InstanceLock {
 public:
-    FolderLock(const QString& lockPath, std::string socketPath)
-        : lock_(lockPath), socketPath_(std::move(socketPath)) {
-        lock_.setStaleLockTime(0);
+    FolderLock(const std::filesystem::path& lockPath, std::string socketPath)
+        : lockPath_(lockPath), socketPath_(std::move(socketPath)) {}
+
+    bool Acquire() {
+        lockFd_ = UniqueFd(::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+        if (lockFd_) {
+            int locked;
+            do {
+                locked = ::flock(lockFd_.get(), LOCK_EX | LOCK_NB);
+            } while (locked != 0 && errno == EINTR);
+            if (locked == 0) {
+                return true;
+            }
+            if (errno == EWOULDBLOCK) {
+                return false;
+            }
+            lockFd_ = UniqueFd();
+        }
+        fallback_ = std::make_unique<QLockFile>(QString::fromStdString(lockPath_.string()));
+        fallback_->setStaleLockTime(0);
+        return fallback_->tryLock(0) || (fallback_->removeStaleLockFile() && fallback_->tryLock(0));
     }
-    bool Acquire() { return lock_.tryLock(0) || (lock_.removeStaleLockFile() && lock_.tryLock(0)); }
 
     void Listen(std::function<void()> onShowRequest) override {
         onShowRequest_ = std::move(onShowRequest);
@@ -106,7 +131,9 @@ private:
         }
     }
 
-    QLockFile lock_;
+    std::filesystem::path lockPath_;
+    UniqueFd lockFd_;
+    std::unique_ptr<QLockFile> fallback_;
     std::string socketPath_;
     UniqueFd listener_;
     std::unique_ptr<QSocketNotifier> listenNotifier_;
@@ -117,8 +144,7 @@ private:
 } // namespace
 
 std::unique_ptr<InstanceLock> InstanceLock::TryAcquire(const std::filesystem::path& folder) {
-    auto lock = std::make_unique<FolderLock>(
-        QString::fromStdString((folder / ".pagebell.lock").string()), SocketPath(folder));
+    auto lock = std::make_unique<FolderLock>(folder / ".pagebell.lock", SocketPath(folder));
     if (!lock->Acquire()) {
         return nullptr;
     }

@@ -14,6 +14,8 @@
 #include "shell/Top.h"
 #include "store/Clock.h"
 
+#include <QTimer>
+
 #include <chrono>
 #include <cstdio>
 
@@ -66,10 +68,15 @@ int main(int argc, char** argv) {
         Services{clock, dialogs, launcher, pump, paths, tray, associations, bookmarks});
     lock->Listen([&application] { application.ShowEditorOnRequest(); });
     const auto session = SessionEvents::Watch([&application] { application.RequestEnd(); });
-    const auto time = TimeEvents::Watch([&application] {
-        if (TfrmTop* top = application.Top()) {
-            top->CheckAtOnce();
-        }
+    // Watching the clock and sleep needs the system bus; it waits until the event loop runs,
+    // after the tray icon is in. Nothing is missed meanwhile: the first tick reads the clock.
+    std::unique_ptr<TimeEvents> time;
+    QTimer::singleShot(0, [&application, &time] {
+        time = TimeEvents::Watch([&application] {
+            if (TfrmTop* top = application.Top()) {
+                top->CheckAtOnce();
+            }
+        });
     });
     return application.Run();
 }

@@ -5,12 +5,7 @@
 #include <QDesktopServices>
 #include <QProcess>
 
-// GIO names a struct member after Qt's "signals" keyword.
-#pragma push_macro("signals")
-#undef signals
-#include <gio/gdesktopappinfo.h>
-#include <gio/gio.h>
-#pragma pop_macro("signals")
+#include "platform/linux/GioLibrary.h"
 
 #include <optional>
 
@@ -33,7 +28,9 @@ LaunchResult NotStarted(const QString& detail) {
 
 // Empty when the entry cannot be loaded (gone, or its program is no longer installed).
 std::optional<LaunchResult> LaunchDesktopEntry(const QString& entry, const QString& address) {
-    GDesktopAppInfo* handler = g_desktop_app_info_new_from_filename(entry.toLocal8Bit().data());
+    const GioLibrary* gio = GioLibrary::Get();
+    GDesktopAppInfo* handler =
+        gio ? gio->desktopAppInfoNewFromFilename(entry.toLocal8Bit().data()) : nullptr;
     if (!handler) {
         return std::nullopt;
     }
@@ -41,9 +38,9 @@ std::optional<LaunchResult> LaunchDesktopEntry(const QString& entry, const QStri
     GList uris{const_cast<char*>(uri.data()), nullptr, nullptr};
     GError* error = nullptr;
     const bool started =
-        g_app_info_launch_uris(G_APP_INFO(handler), address.isEmpty() ? nullptr : &uris, nullptr,
-                               &error) != FALSE;
-    g_object_unref(handler);
+        gio->appInfoLaunchUris(reinterpret_cast<GAppInfo*>(handler),
+                               address.isEmpty() ? nullptr : &uris, nullptr, &error) != FALSE;
+    gio->objectUnref(handler);
     if (started) {
         return LaunchResult{true, {}};
     }

@@ -1,23 +1,28 @@
 #include "platform/linux/XdgAssociations.h"
 
-#include <gio/gdesktopappinfo.h>
-#include <gio/gio.h>
+#include "platform/linux/GioLibrary.h"
 
 namespace pagebell {
 
 std::filesystem::path XdgAssociations::FindWebBrowser() const {
+    const GioLibrary* gio = GioLibrary::Get();
+    if (!gio) {
+        return {};
+    }
     for (const char* type : {"x-scheme-handler/https", "x-scheme-handler/http", "text/html"}) {
-        GAppInfo* handler = g_app_info_get_default_for_type(type, TRUE);
+        GAppInfo* handler = gio->appInfoGetDefaultForType(type, TRUE);
         if (!handler) {
             continue;
         }
         std::filesystem::path entry;
-        if (G_IS_DESKTOP_APP_INFO(handler)) {
-            if (const char* file = g_desktop_app_info_get_filename(G_DESKTOP_APP_INFO(handler))) {
+        auto* instance = reinterpret_cast<GTypeInstance*>(handler);
+        if (gio->typeCheckInstanceIsA(instance, gio->desktopAppInfoGetType())) {
+            if (const char* file =
+                    gio->desktopAppInfoGetFilename(reinterpret_cast<GDesktopAppInfo*>(handler))) {
                 entry = file;
             }
         }
-        g_object_unref(handler);
+        gio->objectUnref(handler);
         if (!entry.empty()) {
             return entry;
         }

@@ -25,6 +25,9 @@ Q_LOGGING_CATEGORY(lcDispatcher, "pagebell.dispatcher", QtWarningMsg)
 constexpr double kSecondsPerDay = 86400.0;
 // The wake-up is never armed further ahead than this (a timer's interval is an int of ms).
 constexpr double kLongestWakeSeconds = 6 * 3600.0;
+// Entries are separate allocations: the walk asks for the ones a few steps ahead early, so that
+// their due times are in the cache when it gets there.
+constexpr int kScanAhead = 24;
 
 bool IsDue(const TUrl* url, double now) {
     return url && url->Active != 0 &&
@@ -41,6 +44,9 @@ TfrmTop::EntryScan TfrmTop::ScanEntries(double now) const {
     const int count = UrlList->Count();
     for (int i = 0; i < count; ++i) {
         const TUrl* url = UrlList->UrlAt(i);
+        if (i + kScanAhead < count) {
+            __builtin_prefetch(UrlList->UrlAt(i + kScanAhead));
+        }
         if (url->Active == 0) {
             continue;
         }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 class QAction;
@@ -187,8 +188,13 @@ private:
     // The widths of the listed key names in the font they were measured in (SetScrollWidth).
     QHash<QString, int> keyWidths_;
     QFont keyWidthsFont_;
-    // The listed key names' texts by their stored bytes (SetKeyList).
-    QHash<QByteArray, QString> keyTexts_;
+    // The listed key names' texts by their stored bytes, and whether the text turns back into
+    // those bytes (SetKeyList).
+    struct KeyText {
+        QString text;
+        bool turnsBack = false;
+    };
+    std::unordered_map<std::string, KeyText> keyTexts_;
     FavoritesHarvest lastHarvest_;
 };
 

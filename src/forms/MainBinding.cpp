@@ -219,8 +219,8 @@ void TfrmMain::lbUrlListClick() {
 // one opening to the next. What is kept goes once it outgrows the list twice over.
 namespace {
 
-template <typename Key, typename Value> void ForgetIfOutgrown(QHash<Key, Value>& kept, int listed) {
-    if (kept.size() > 2 * static_cast<qsizetype>(listed) + 64) {
+template <typename Kept> void ForgetIfOutgrown(Kept& kept, int listed) {
+    if (static_cast<std::size_t>(kept.size()) > 2 * static_cast<std::size_t>(listed) + 64) {
         kept.clear();
     }
 }
@@ -252,15 +252,22 @@ void TfrmMain::SetKeyList(const TUrlList& urls) {
     ForgetIfOutgrown(keyTexts_, urls.Count());
     QStringList shown;
     shown.reserve(urls.Count());
+    std::vector<bool> turnsBack(static_cast<std::size_t>(urls.Count()));
     for (int i = 0; i < urls.Count(); ++i) {
-        const QByteArray key = QByteArray::fromStdString(urls.KeyAt(i));
-        auto known = keyTexts_.constFind(key);
-        if (known == keyTexts_.cend()) {
-            known = keyTexts_.insert(key, FromCp932(urls.KeyAt(i)));
+        const std::string& stored = urls.KeyAt(i);
+        auto known = keyTexts_.find(stored);
+        if (known == keyTexts_.end()) {
+            QString text = FromCp932(stored);
+            const bool same = ToCp932(text).bytes == stored;
+            known = keyTexts_.emplace(stored, KeyText{std::move(text), same}).first;
         }
-        shown.push_back(*known);
+        shown.push_back(known->second.text);
+        turnsBack[static_cast<std::size_t>(i)] = known->second.turnsBack;
     }
-    lbUrlList->AddKeys(shown, [&urls](int i) -> const std::string& { return urls.KeyAt(i); });
+    // Only keys that their text does not give back are stored with their items.
+    lbUrlList->AddKeys(shown, [&urls, &turnsBack](int i) -> const std::string* {
+        return turnsBack[static_cast<std::size_t>(i)] ? nullptr : &urls.KeyAt(i);
+    });
     lbUrlList->SelectRow(-1);
 }
 

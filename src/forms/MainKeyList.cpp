@@ -71,7 +71,7 @@ void TKeyListBox::AddKey(const std::string& keyName) {
 // The texts go in with one insertion; the keys and sizes follow quietly, and the views hear of
 // them once.
 void TKeyListBox::AddKeys(const QStringList& texts,
-                          const std::function<const std::string&(int)>& keyAt) {
+                          const std::function<const std::string*(int)>& keyAt) {
     const int count = static_cast<int>(texts.size());
     if (count == 0) {
         return;
@@ -82,7 +82,9 @@ void TKeyListBox::AddKeys(const QStringList& texts,
         const QSignalBlocker quiet(model());
         for (int i = 0; i < count; ++i) {
             QListWidgetItem* added = item(first + i);
-            added->setData(kKeyRole, QByteArray::fromStdString(keyAt(i)));
+            if (const std::string* key = keyAt(i)) {
+                added->setData(kKeyRole, QByteArray::fromStdString(*key));
+            }
             if (checkable_) {
                 added->setFlags(added->flags() | Qt::ItemIsUserCheckable);
                 added->setCheckState(Qt::Unchecked);

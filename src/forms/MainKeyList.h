@@ -7,10 +7,10 @@
 
 namespace pagebell {
 
-// A list of key names, in the editor and (with check boxes) in the install dialog. Each item
-// carries its key as the stored CP932 bytes, so a key always finds its entry again, whatever its
-// characters. Only selections that the user makes with the mouse or the keyboard are reported;
-// those that the program makes are not.
+// A list of key names, in the editor and (with check boxes) in the install dialog. An item whose
+// text does not turn back into its key's stored CP932 bytes carries those bytes, so a key always
+// finds its entry again, whatever its characters. Only selections that the user makes with the
+// mouse or the keyboard are reported; those that the program makes are not.
 class TKeyListBox final : public QListWidget {
     Q_OBJECT
 
@@ -25,9 +25,9 @@ public:
     // Items added from now on carry a check box, unticked.
     void SetCheckable(bool checkable) { checkable_ = checkable; }
     void AddKey(const std::string& keyName);
-    // Adds an item for each text, whose key is keyAt(its position in `texts`), telling the views
-    // once.
-    void AddKeys(const QStringList& texts, const std::function<const std::string&(int)>& keyAt);
+    // Adds an item for each text, telling the views once. keyAt(its position in `texts`) is the
+    // item's key where that differs from the text in CP932, and null where it does not.
+    void AddKeys(const QStringList& texts, const std::function<const std::string*(int)>& keyAt);
     void SetKeyAt(int row, const std::string& keyName);
     // The key of an item added by text alone is the text in CP932.
     std::string KeyAt(int row) const;

@@ -296,6 +296,29 @@ TEST_F(EditorBinding, ScrollExtentFollowsTheWidestKey) {
     EXPECT_GT(Editor().lbUrlList->horizontalScrollBar()->maximum(), 0);
 }
 
+// Keys whose text does not turn back into the same bytes: a character that CP932 has twice
+// (0xED40 is shown as 纊, which is stored back as 0xFA5C) and a lone lead byte.
+TEST_F(EditorBinding, EveryKeyFindsItsEntryWhateverItsBytes) {
+    const std::vector<std::pair<std::string, std::string>> entries = {
+        {"plain", "http://plain.example/"},
+        {"\xED\x40", "http://twice.example/"},
+        {"\xFA\x5C", "http://other.example/"},
+        {"lone\x81", "http://lone.example/"},
+    };
+    for (const auto& [key, url] : entries) {
+        Urls().AddKey(key)->Url = url;
+    }
+    for (int open = 0; open < 2; ++open) { // the second opening reuses what the first converted
+        OpenEditor();
+        for (int row = 0; row < static_cast<int>(entries.size()); ++row) {
+            EXPECT_EQ(Editor().lbUrlList->KeyAt(row), entries[static_cast<std::size_t>(row)].first);
+            ClickRow(row);
+            EXPECT_EQ(Editor().edUrl->text().toStdString(),
+                      entries[static_cast<std::size_t>(row)].second);
+        }
+    }
+}
+
 TEST_F(EditorBinding, StatusBarShowsTheHintOfTheControlUnderThePointer) {
     OpenEditor();
     TfrmMain& editor = Editor();

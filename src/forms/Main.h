@@ -3,7 +3,6 @@
 #include "forms/AppContext.h"
 #include "store/FavoritesHarvest.h"
 
-#include <QByteArray>
 #include <QFont>
 #include <QHash>
 #include <QMainWindow>

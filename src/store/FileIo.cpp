@@ -1,6 +1,7 @@
 #include "store/FileIo.h"
 
 #include "store/StoreError.h"
+#include "store/UniqueFd.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -34,23 +35,6 @@ std::string Describe(int error) {
     }
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd_; }
-    int Release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
-
 // 0 on success, else the errno of the failing call.
 int WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -75,7 +59,7 @@ mode_t ModeFor(const std::filesystem::path& path) {
 } // namespace
 
 std::string ReadWholeFile(const std::filesystem::path& path) {
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.Get() < 0) {
         throw FileAccessError("ファイル「" + path.string() + "」を開けません: " + Describe(errno));
     }
@@ -116,7 +100,7 @@ std::string ReadRegularFileStart(const std::filesystem::path& path, std::size_t 
     const auto fail = [&](int error) {
         throw StoreError("ファイル「" + path.string() + "」を読み込めません: " + Describe(error));
     };
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat info {};
     if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0) {
         fail(errno);
@@ -153,7 +137,7 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
         throw StoreError("ファイル「" + path.string() + "」を保存できません: " + Describe(error) +
                          "。元のファイルはそのまま残っています。");
     };
-    Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+    UniqueFd file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (file.Get() < 0) {
         fail(errno);
     }
@@ -172,7 +156,7 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
         fail(error);
     }
     // Make the rename itself durable; a failure here loses nothing already on disk.
-    Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.Get() >= 0) {
         ::fsync(directory.Get());
     }

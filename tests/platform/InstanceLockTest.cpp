@@ -62,9 +62,9 @@ protected:
             if (!socket) {
                 return std::string("<no connection>");
             }
-            WriteAll(socket.get(), words, deadline);
-            ::shutdown(socket.get(), SHUT_WR);
-            return ReadLine(socket.get(), 64, deadline).value_or("<no answer>");
+            WriteAll(socket.Get(), words, deadline);
+            ::shutdown(socket.Get(), SHUT_WR);
+            return ReadLine(socket.Get(), 64, deadline).value_or("<no answer>");
         });
         while (answer.wait_for(milliseconds(1)) != std::future_status::ready) {
             QCoreApplication::processEvents();
@@ -148,7 +148,7 @@ TEST_F(InstanceLockTest, SocketLeftByACrashedCopyIsReplaced) {
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::snprintf(address.sun_path, sizeof address.sun_path, "%s", SocketPath().c_str());
-        ASSERT_EQ(::bind(stale.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::bind(stale.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     }
     auto lock = InstanceLock::TryAcquire(Folder());
     ASSERT_TRUE(lock);

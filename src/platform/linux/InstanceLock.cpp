@@ -59,7 +59,7 @@ public:
         if (lockFd_) {
             int locked;
             do {
-                locked = ::flock(lockFd_.get(), LOCK_EX | LOCK_NB);
+                locked = ::flock(lockFd_.Get(), LOCK_EX | LOCK_NB);
             } while (locked != 0 && errno == EINTR);
             if (locked == 0) {
                 return true;
@@ -81,7 +81,7 @@ public:
         if (!listener_) {
             return;
         }
-        listenNotifier_ = std::make_unique<QSocketNotifier>(listener_.get(), QSocketNotifier::Read);
+        listenNotifier_ = std::make_unique<QSocketNotifier>(listener_.Get(), QSocketNotifier::Read);
         QObject::connect(listenNotifier_.get(), &QSocketNotifier::activated,
                          [this] { AcceptAll(); });
     }
@@ -96,8 +96,8 @@ public:
 
 private:
     void AcceptAll() {
-        while (UniqueFd fd = AcceptSameUser(listener_.get())) {
-            const int key = fd.get();
+        while (UniqueFd fd = AcceptSameUser(listener_.Get())) {
+            const int key = fd.Get();
             Client& client = clients_[key];
             client.fd = std::move(fd);
             client.notifier = std::make_unique<QSocketNotifier>(key, QSocketNotifier::Read);
@@ -112,7 +112,7 @@ private:
             return;
         }
         Client& client = found->second;
-        const ReadResult read = ReadAvailable(client.fd.get(), client.line, kLineLimit);
+        const ReadResult read = ReadAvailable(client.fd.Get(), client.line, kLineLimit);
         const std::size_t end = client.line.find('\n');
         if (end == std::string::npos) {
             if (read == ReadResult::kMore) {
@@ -124,7 +124,7 @@ private:
         const bool asksToShow = client.line.compare(0, end + 1, kShowRequest) == 0;
         // Answered before the editor opens: the later start is waiting for it, and a box the
         // editor may raise must not keep it waiting.
-        WriteAll(client.fd.get(), kShownAnswer);
+        WriteAll(client.fd.Get(), kShownAnswer, std::chrono::steady_clock::now());
         clients_.erase(found);
         if (asksToShow && onShowRequest_) {
             onShowRequest_();
@@ -155,10 +155,10 @@ InstanceLock::HandOver InstanceLock::AskRunningCopyToShow(const std::filesystem:
                                                           std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     const UniqueFd socket = ConnectTo(SocketPath(folder), deadline);
-    if (!socket || !WriteAll(socket.get(), kShowRequest, deadline)) {
+    if (!socket || !WriteAll(socket.Get(), kShowRequest, deadline)) {
         return HandOver::kNoAnswer;
     }
-    const std::optional<std::string> answer = ReadLine(socket.get(), kLineLimit, deadline);
+    const std::optional<std::string> answer = ReadLine(socket.Get(), kLineLimit, deadline);
     return answer && *answer == kShownAnswer ? HandOver::kShown : HandOver::kNoAnswer;
 }
 

@@ -14,26 +14,6 @@
 
 namespace pagebell {
 
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
-    if (this != &other) {
-        UniqueFd old(fd_);
-        fd_ = other.release();
-    }
-    return *this;
-}
-
-UniqueFd::~UniqueFd() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
-}
-
-int UniqueFd::release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-}
-
 namespace {
 
 std::optional<sockaddr_un> AddressOf(const std::string& path) {
@@ -87,8 +67,8 @@ UniqueFd ListenPrivately(const std::string& path) {
     UniqueFd socket = NewSocket();
     const bool listening =
         address && socket &&
-        ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0 &&
-        ::chmod(inside.c_str(), S_IRUSR | S_IWUSR) == 0 && ::listen(socket.get(), 16) == 0 &&
+        ::bind(socket.Get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0 &&
+        ::chmod(inside.c_str(), S_IRUSR | S_IWUSR) == 0 && ::listen(socket.Get(), 16) == 0 &&
         AddressOf(path) && ::rename(inside.c_str(), path.c_str()) == 0;
     if (!listening) {
         ::unlink(inside.c_str());
@@ -116,7 +96,7 @@ UniqueFd AcceptSameUser(int listener) {
         }
         ucred peer{};
         socklen_t size = sizeof peer;
-        if (::getsockopt(client.get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+        if (::getsockopt(client.Get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
             peer.uid == ::geteuid()) {
             return client;
         }
@@ -141,20 +121,6 @@ ReadResult ReadAvailable(int fd, std::string& into, std::size_t limit) {
     return ReadResult::kEnd;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (sent > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(sent));
-        } else if (sent < 0 && errno == EINTR) {
-            continue;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
 UniqueFd ConnectTo(const std::string& path, Deadline deadline) {
     const auto address = AddressOf(path);
     if (!address) {
@@ -165,7 +131,7 @@ UniqueFd ConnectTo(const std::string& path, Deadline deadline) {
         if (!socket) {
             return {};
         }
-        if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&*address),
+        if (::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&*address),
                       sizeof *address) == 0) {
             return socket;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/UniqueFd.h"
+
 #include <chrono>
 #include <cstddef>
 #include <optional>
@@ -7,25 +9,6 @@
 #include <string_view>
 
 namespace pagebell {
-
-// A file descriptor that is closed when it goes away.
-class UniqueFd {
-public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
-    UniqueFd& operator=(UniqueFd&& other) noexcept;
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    ~UniqueFd();
-
-    int get() const { return fd_; }
-    int release();
-    explicit operator bool() const { return fd_ >= 0; }
-
-private:
-    int fd_ = -1;
-};
 
 using Deadline = std::chrono::steady_clock::time_point;
 
@@ -46,10 +29,9 @@ enum class ReadResult { kMore, kEnd };
 // peer hung up, the read failed or the limit was reached.
 ReadResult ReadAvailable(int fd, std::string& into, std::size_t limit);
 
-// Best effort on a non-blocking socket: what the socket cannot take at once is dropped.
-bool WriteAll(int fd, std::string_view bytes);
-
 UniqueFd ConnectTo(const std::string& path, Deadline deadline);
+// On a non-blocking socket, waits for room until the deadline; a deadline already past makes
+// it best effort: what the socket cannot take at once is dropped.
 bool WriteAll(int fd, std::string_view bytes, Deadline deadline);
 // One line, its '\n' included; empty on time-out, hang-up or a line longer than `limit`.
 std::optional<std::string> ReadLine(int fd, std::size_t limit, Deadline deadline);

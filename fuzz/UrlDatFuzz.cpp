@@ -1,6 +1,8 @@
 // url.dat, the entry file: the bytes are loaded as the program loads its file at start. Damage
 // may only show as StoreError. Whatever loaded, whole or up to the damage, must save and load
 // again to the same bytes, and every loaded date-time must be safe to show and to schedule.
+// Read from the disk a piece at a time, the same bytes must give the same entries and the same
+// error as read from memory.
 #include "FuzzFiles.h"
 
 #include "store/ByteStream.h"
@@ -11,6 +13,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 using namespace pagebell;
 
@@ -35,13 +39,27 @@ void Check(bool condition, const char* what) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::filesystem::path file = fuzz::ScratchFolder() / "url.dat";
     TUrlList list(kClock);
-    ByteReader in(fuzz::AsText(data, size), "url.dat");
+    ByteReader in(fuzz::AsText(data, size), file.string());
+    std::string damage;
     try {
         list.LoadUrls(in);
-    } catch (const StoreError&) {
+    } catch (const StoreError& error) {
         // Entries read before the damage stay; they must be whole all the same.
+        damage = error.what();
     }
+
+    fuzz::WriteFile(file, fuzz::AsText(data, size));
+    TUrlList fromDisk(kClock);
+    std::string diskDamage;
+    try {
+        fromDisk.LoadUrlFile(file);
+    } catch (const StoreError& error) {
+        diskDamage = error.what();
+    }
+    Check(diskDamage == damage, "the file read from the disk fails otherwise than from memory");
+    Check(Saved(fromDisk) == Saved(list), "the file read from the disk gives other entries");
     for (int i = 0; i < list.Count(); ++i) {
         TUrl& url = *list.UrlAt(i);
         Check(list.KeyAt(i) == url.KeyName, "a key that differs from its entry's");

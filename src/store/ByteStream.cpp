@@ -1,7 +1,9 @@
 #include "store/ByteStream.h"
 
+#include "store/FileIo.h"
 #include "store/StoreError.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -10,6 +12,9 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little,
               "the entry file is little-endian; add byte swapping for this machine");
+
+// Large enough that a record rarely straddles two reads, small enough to stay in the cache.
+constexpr std::size_t kWindowBytes = 16 * 1024;
 
 } // namespace
 
@@ -31,6 +36,57 @@ void ByteWriter::WriteText(std::string_view text) {
     bytes_.push_back('\0');
 }
 
+ByteReader::ByteReader(FileReader& file, std::string sourceName)
+    : source_(std::move(sourceName)), file_(&file) {}
+
+ByteReader::~ByteReader() = default;
+
+std::size_t ByteReader::Remaining() const {
+    const std::size_t inWindow = bytes_.size() - pos_;
+    if (!file_) {
+        return inWindow;
+    }
+    const std::size_t read = file_->BytesRead();
+    const std::size_t size = file_->SizeAtOpen();
+    return inWindow + (size > read ? size - read : 0);
+}
+
+bool ByteReader::Holds(std::size_t count) {
+    std::size_t held = bytes_.size() - pos_;
+    if (count <= held) {
+        return true;
+    }
+    if (!file_) {
+        return false;
+    }
+    if (!window_) {
+        window_ = std::make_unique_for_overwrite<char[]>(kWindowBytes);
+        windowCapacity_ = kWindowBytes;
+    }
+    // The unread tail moves to the front of the window, and the window grows only as bytes
+    // arrive: a damaged length cannot make it larger than the file.
+    if (held > 0) {
+        std::memmove(window_.get(), bytes_.data() + pos_, held);
+    }
+    windowStart_ += pos_;
+    pos_ = 0;
+    while (held < count) {
+        if (held == windowCapacity_) {
+            auto larger = std::make_unique_for_overwrite<char[]>(windowCapacity_ * 2);
+            std::memcpy(larger.get(), window_.get(), held);
+            window_ = std::move(larger);
+            windowCapacity_ *= 2;
+        }
+        const std::size_t got = file_->Read(window_.get() + held, windowCapacity_ - held);
+        if (got == 0) {
+            break;
+        }
+        held += got;
+    }
+    bytes_ = std::string_view(window_.get(), held);
+    return count <= held;
+}
+
 std::int32_t ByteReader::ReadInt32() {
     std::int32_t value = 0;
     std::memcpy(&value, Take(sizeof value, "整数").data(), sizeof value);
@@ -44,23 +100,21 @@ double ByteReader::ReadDouble() {
 }
 
 std::string ByteReader::ReadText() {
-    const std::size_t lengthAt = pos_;
+    const std::size_t lengthAt = Position();
     const std::int32_t length = ReadInt32();
-    if (length < 1 || static_cast<std::size_t>(length) > Remaining()) {
-        pos_ = lengthAt;
-        Fail("文字列の長さ " + std::to_string(length) + " が不正です");
+    if (length < 1 || !Holds(static_cast<std::size_t>(length))) {
+        FailAt(lengthAt, "文字列の長さ " + std::to_string(length) + " が不正です");
     }
     const std::string_view raw = Take(static_cast<std::size_t>(length), "文字列");
     const std::size_t zero = raw.find('\0');
     if (zero == std::string_view::npos) {
-        pos_ = lengthAt;
-        Fail("文字列の終わりを示す 0 のバイトがありません");
+        FailAt(lengthAt, "文字列の終わりを示す 0 のバイトがありません");
     }
     return std::string(raw.substr(0, zero));
 }
 
 std::string_view ByteReader::Take(std::size_t count, const char* what) {
-    if (count > Remaining()) {
+    if (!Holds(count)) {
         Fail(std::string(what) + "の途中でファイルが終わっています");
     }
     const std::string_view part = bytes_.substr(pos_, count);
@@ -69,7 +123,11 @@ std::string_view ByteReader::Take(std::size_t count, const char* what) {
 }
 
 void ByteReader::Fail(const std::string& problem) const {
-    throw StoreError("ファイル「" + source_ + "」が壊れています（" + std::to_string(pos_) +
+    FailAt(Position(), problem);
+}
+
+void ByteReader::FailAt(std::size_t position, const std::string& problem) const {
+    throw StoreError("ファイル「" + source_ + "」が壊れています（" + std::to_string(position) +
                      " バイト目: " + problem + "）。");
 }
 

@@ -58,41 +58,52 @@ mode_t ModeFor(const std::filesystem::path& path) {
 
 } // namespace
 
-std::string ReadWholeFile(const std::filesystem::path& path) {
-    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Get() < 0) {
+FileReader::FileReader(const std::filesystem::path& path)
+    : path_(path), file_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (!file_) {
         throw FileAccessError("ファイル「" + path.string() + "」を開けません: " + Describe(errno));
     }
-    // Read straight into a string of the file's size; keep reading in case it grows meanwhile.
     struct stat info {};
-    std::string bytes;
-    if (::fstat(file.Get(), &info) == 0 && info.st_size > 0) {
-        bytes.resize(static_cast<std::size_t>(info.st_size));
+    if (::fstat(file_.Get(), &info) == 0 && info.st_size > 0) {
+        sizeAtOpen_ = static_cast<std::size_t>(info.st_size);
     }
+}
+
+std::size_t FileReader::Read(char* into, std::size_t room) {
+    while (true) {
+        const ssize_t got = ::read(file_.Get(), into, room);
+        if (got >= 0) {
+            read_ += static_cast<std::size_t>(got);
+            return static_cast<std::size_t>(got);
+        }
+        if (errno != EINTR) {
+            throw FileAccessError("ファイル「" + path_.string() +
+                                  "」を読み込めません: " + Describe(errno));
+        }
+    }
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+    FileReader file(path);
+    // Read straight into a string of the file's size; keep reading in case it grows meanwhile.
+    std::string bytes(file.SizeAtOpen(), '\0');
     std::size_t filled = 0;
     // Bytes beyond the stated size (a file that grows meanwhile) are read here first, so the
     // usual end of the file costs no second buffer and no copy of the whole file.
     char spare[4096];
     while (true) {
         const bool full = filled == bytes.size();
-        const ssize_t got = full ? ::read(file.Get(), spare, sizeof spare)
-                                 : ::read(file.Get(), bytes.data() + filled, bytes.size() - filled);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            throw FileAccessError("ファイル「" + path.string() +
-                                  "」を読み込めません: " + Describe(errno));
-        }
+        const std::size_t got = full ? file.Read(spare, sizeof spare)
+                                     : file.Read(bytes.data() + filled, bytes.size() - filled);
         if (got == 0) {
             bytes.resize(filled);
             return bytes;
         }
         if (full) {
-            bytes.append(spare, static_cast<std::size_t>(got));
+            bytes.append(spare, got);
             bytes.resize(std::max(bytes.size(), bytes.capacity()));
         }
-        filled += static_cast<std::size_t>(got);
+        filled += got;
     }
 }
 

@@ -1,10 +1,32 @@
 #pragma once
 
+#include "store/UniqueFd.h"
+
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace pagebell {
+
+// A file open for reading front to back in pieces. FileAccessError when it cannot be opened
+// or read.
+class FileReader {
+public:
+    explicit FileReader(const std::filesystem::path& path);
+
+    // Up to `room` more bytes into `into`; 0 at the end of the file.
+    std::size_t Read(char* into, std::size_t room);
+    std::size_t BytesRead() const { return read_; }
+    // The size the file had when it was opened; it may grow or shrink while being read.
+    std::size_t SizeAtOpen() const { return sizeAtOpen_; }
+
+private:
+    std::filesystem::path path_;
+    UniqueFd file_;
+    std::size_t sizeAtOpen_ = 0;
+    std::size_t read_ = 0;
+};
 
 // The whole file as bytes; StoreError when it cannot be opened or read.
 std::string ReadWholeFile(const std::filesystem::path& path);

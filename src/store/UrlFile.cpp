@@ -85,12 +85,14 @@ void TUrlList::SaveUrlFile(const std::filesystem::path& path) const {
 }
 
 void TUrlList::LoadUrlFile(const std::filesystem::path& path) {
-    const std::string bytes = ReadWholeFile(path);
     if (HasInstallFileExtension(path)) {
-        LoadSch(SplitInstallLines(bytes), path.string());
+        LoadSch(SplitInstallLines(ReadWholeFile(path)), path.string());
         return;
     }
-    ByteReader in(bytes, path.string());
+    // Read a window at a time rather than whole: at start-up the file's bytes would otherwise
+    // take as much fresh memory again as the entries read from them.
+    FileReader file(path);
+    ByteReader in(file, path.string());
     LoadUrls(in);
 }
 

@@ -259,6 +259,55 @@ TEST_F(UrlFileTest, DamagedFieldsAreReportedWithTheirPlace) {
     }
 }
 
+// url.dat is read from the disk a piece at a time: records and texts that straddle the pieces,
+// and a text longer than a piece, must read as they do from memory, and a damaged file must be
+// reported at the same byte.
+TEST_F(UrlFileTest, LargeFileReadsFromDiskAsFromMemory) {
+    TUrlList written(clock);
+    for (int i = 0; i < 3000; ++i) {
+        TUrl* url = written.AddKey("key " + std::to_string(i));
+        url->Url = "http://example.com/" + std::string(static_cast<std::size_t>(i % 97), 'a');
+        url->Active = i % 2;
+        url->NextTime = 40000.0 + i;
+    }
+    written.UrlAt(1500)->Url = "http://example.com/?" + std::string(200000, 'q');
+    const std::string bytes = Save(written);
+    const fs::path path = folder / "url.dat";
+
+    const auto loadFromMemory = [&](std::string_view file, TUrlList& into) {
+        ByteReader in(file, path.string());
+        into.LoadUrls(in);
+    };
+    Spit(path, bytes);
+    TUrlList fromDisk(clock);
+    fromDisk.LoadUrlFile(path);
+    EXPECT_EQ(Save(fromDisk), bytes);
+    ASSERT_EQ(fromDisk.Count(), 3000);
+    EXPECT_EQ(fromDisk.UrlAt(1500)->Url.size(), 200020u);
+
+    const std::size_t cuts[] = {70000, bytes.size() / 2, bytes.size() - 3};
+    for (const std::size_t cut : cuts) {
+        Spit(path, std::string_view(bytes).substr(0, cut));
+        std::string diskError;
+        std::string memoryError;
+        TUrlList disk(clock);
+        TUrlList memory(clock);
+        try {
+            disk.LoadUrlFile(path);
+        } catch (const StoreError& error) {
+            diskError = error.what();
+        }
+        try {
+            loadFromMemory(std::string_view(bytes).substr(0, cut), memory);
+        } catch (const StoreError& error) {
+            memoryError = error.what();
+        }
+        EXPECT_THAT(diskError, HasSubstr("バイト目")) << "cut at " << cut;
+        EXPECT_EQ(diskError, memoryError) << "cut at " << cut;
+        EXPECT_EQ(disk.Count(), memory.Count()) << "cut at " << cut;
+    }
+}
+
 TEST_F(UrlFileTest, MissingFileIsAnErrorNamingIt) {
     TUrlList list(clock);
     try {

@@ -123,6 +123,7 @@ void TfrmKanban::btCloseClick() {
     const QSize screenSize = primary ? primary->geometry().size() : QSize();
     const Glide glide = PlanGlide(LocateTaskbar(), screenSize, geometry());
     SetMessage(glide.text);
+    Image1->setPixmap(windowIcon().pixmap(32, 32));
     Image1->show();
     if (CanMoveItself()) {
         QPoint at = pos();

@@ -2,7 +2,6 @@
 #include "forms/FormStyle.h"
 #include "forms/Kanban.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -43,7 +42,6 @@ void TfrmKanban::BuildLayout() {
 
     Image1 = new QLabel(this);
     Image1->setGeometry(528, 52, 32, 32);
-    Image1->setPixmap(QGuiApplication::windowIcon().pixmap(32, 32));
     Image1->hide();
 
     btClose = AddButton(this, {312, 56}, QStringLiteral("閉じる"));

@@ -41,6 +41,17 @@ void Application::CreateForms() {
     Make(popup_, app_);
     Make(install_, app_);
     Make(kanban_, app_);
+    // Each window of the program is given the icon itself. An icon for the whole application
+    // would go to the tray icon's own window too, which would then draw every size of it and
+    // send them all to the display, for nothing.
+    const QIcon icon = top_->TrayIconImage();
+    for (QWidget* form :
+         {static_cast<QWidget*>(main_.get()), static_cast<QWidget*>(popup_.get()),
+          static_cast<QWidget*>(install_.get()), static_cast<QWidget*>(kanban_.get())}) {
+        if (form) {
+            form->setWindowIcon(icon);
+        }
+    }
     top_->FollowPopupList();
     formsReady_ = true;
     if (editorRequested_) {

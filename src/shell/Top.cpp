@@ -60,7 +60,6 @@ std::filesystem::path TfrmTop::UrlFilePath() const {
 
 void TfrmTop::FormCreate() {
     AddTrayIcon();
-    ShareAppIcon();
     UrlList = std::make_unique<TUrlList>(app_.services.clock);
     FirstRun = true;
     try {
@@ -171,21 +170,12 @@ bool TfrmTop::SaveUrls() {
     return false;
 }
 
-// The application's window icon where one is set (a test's), otherwise the program's own.
 QIcon TfrmTop::TrayIconImage() const {
     if (trayImage_.isNull()) {
         const QIcon shared = QGuiApplication::windowIcon();
         trayImage_ = shared.isNull() ? AppIcon() : shared;
     }
     return trayImage_;
-}
-
-// Only once the tray icon is in: every window that exists when the application's icon is set
-// gets every size of it sent to the display, and adding the tray icon makes one.
-void TfrmTop::ShareAppIcon() const {
-    if (QGuiApplication::windowIcon().isNull()) {
-        QGuiApplication::setWindowIcon(TrayIconImage());
-    }
 }
 
 void TfrmTop::AddTrayIcon() {

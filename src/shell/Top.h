@@ -62,6 +62,9 @@ public:
     // Keeps "URLリストの表示" in step with the popup list, also for panels that read the menu
     // without opening it.
     void FollowPopupList();
+    // The program's icon, in the tray and on each of its windows: the application's window
+    // icon where one is set (a test's), otherwise the program's own.
+    QIcon TrayIconImage() const;
     void UpdateUrlViewItem();
 
     void TrayDoubleClick();
@@ -111,8 +114,6 @@ private:
     };
     EntryScan ScanEntries(double now) const;
     void BuildMenu();
-    QIcon TrayIconImage() const;
-    void ShareAppIcon() const;
     void AddTrayIcon();
     void FindUrlFileAtStart();
     void LoadUrlFileAtStart(const std::filesystem::path& path);

@@ -9,6 +9,7 @@
 #include "platform/linux/XdgAssociations.h"
 #include "platform/linux/XdgBrowserBookmarks.h"
 #include "platform/linux/XdgPaths.h"
+#include "shell/AppIcon.h"
 #include "shell/Application.h"
 #include "shell/GuardedApplication.h"
 #include "shell/Top.h"
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
     InstallFontSubstitutes();
 
     SystemClock clock;
-    QtDialogs dialogs;
+    QtDialogs dialogs(AppIcon());
     ProcessLauncher launcher;
     EventPump pump;
     XdgPaths paths;

@@ -96,8 +96,9 @@ public:
 class FakeTray final : public TrayIcon {
 public:
     bool IsAvailable() const override { return available; }
-    void Add(const QIcon&, const QString& addedTip, QMenu* addedMenu) override {
+    void Add(const QIcon& addedIcon, const QString& addedTip, QMenu* addedMenu) override {
         ++adds;
+        icon = addedIcon;
         tip = addedTip;
         menu = addedMenu;
         shown = available;
@@ -117,6 +118,7 @@ public:
 
     bool available = true;
     bool shown = false;
+    QIcon icon;
     int adds = 0;
     int removes = 0;
     QString tip;

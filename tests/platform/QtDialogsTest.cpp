@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 
@@ -23,6 +24,16 @@ QPushButton* ButtonLabelled(QWidget* box, const QString& text) {
         }
     }
     return nullptr;
+}
+
+// The program's icon stands in: every box carries the icon it is given.
+const QIcon& ProgramIcon() {
+    static const QIcon icon = [] {
+        QPixmap red(16, 16);
+        red.fill(Qt::red);
+        return QIcon(red);
+    }();
+    return icon;
 }
 
 // Acts on the modal box once it is up, as the user would. A failed assertion inside `act`
@@ -44,7 +55,7 @@ void WhenBoxOpens(std::function<void(QWidget*)> act) {
 
 // An input box whose script fails an assertion before it presses a button.
 void FailInsideTheBox() {
-    QtDialogs dialogs;
+    QtDialogs dialogs(ProgramIcon());
     WhenBoxOpens([](QWidget* box) {
         ASSERT_EQ(box->windowTitle(), "another caption") << "inside the box";
         ButtonLabelled(box, "OK")->click();
@@ -53,12 +64,13 @@ void FailInsideTheBox() {
 }
 
 TEST(QtDialogs, InputBoxKeeps255CharactersAndGivesTheInitialTextOnCancel) {
-    QtDialogs dialogs;
+    QtDialogs dialogs(ProgramIcon());
     QStringList buttons;
     WhenBoxOpens([&](QWidget* box) {
         for (QPushButton* button : box->findChildren<QPushButton*>()) {
             buttons << button->text();
         }
+        EXPECT_EQ(box->windowIcon().cacheKey(), ProgramIcon().cacheKey());
         box->findChild<QLineEdit*>()->setText(QString(300, u'あ'));
         ButtonLabelled(box, "OK")->click();
     });
@@ -79,9 +91,10 @@ TEST(QtDialogs, FailedAssertionInsideTheBoxFailsTheTestInsteadOfHangingIt) {
 }
 
 TEST(QtDialogs, QuestionAnswersWithTheButtonPressed) {
-    QtDialogs dialogs;
+    QtDialogs dialogs(ProgramIcon());
     WhenBoxOpens([](QWidget* box) {
         EXPECT_EQ(box->windowTitle(), "削除");
+        EXPECT_EQ(box->windowIcon().cacheKey(), ProgramIcon().cacheKey());
         EXPECT_EQ(static_cast<QMessageBox*>(box)->icon(), QMessageBox::Information);
         ButtonLabelled(box, "はい(&Y)")->click();
     });

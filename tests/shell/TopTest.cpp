@@ -1,3 +1,6 @@
+#include "forms/Install.h"
+#include "forms/Kanban.h"
+#include "forms/Main.h"
 #include "forms/Popup.h"
 #include "forms/PopupListBox.h"
 #include "shell/AppFixture.h"
@@ -135,6 +138,22 @@ TEST_F(ResidentFormTest, NotificationAreaThatNeverAppearsLeavesTheProgramRunning
     Top().Timer1Timer();
     EXPECT_EQ(launcher.launches.size(), 1u);
     EXPECT_FALSE(tray.IsShown());
+}
+
+// The icon goes to each of the program's windows, never to the whole application: that would
+// reach the tray icon's own window too, which then draws every size of it for the display.
+TEST_F(ResidentFormTest, EachWindowCarriesTheTrayIconAndTheApplicationNone) {
+    Start();
+    ASSERT_FALSE(tray.icon.isNull());
+    const TApp& context = app->Context();
+    const QWidget* forms[] = {context.frmMain, context.frmPopup, context.frmInstall,
+                              context.frmKanban};
+    for (const QWidget* form : forms) {
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->windowIcon().cacheKey(), tray.icon.cacheKey())
+            << form->metaObject()->className();
+    }
+    EXPECT_TRUE(QGuiApplication::windowIcon().isNull());
 }
 
 TEST_F(ResidentFormTest, UrlListViewItemFollowsThePopupListWithoutTheMenuOpening) {

@@ -12,6 +12,7 @@ MessageAnswer QtDialogs::MessageBox(const QString& text, const QString& caption,
     QMessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information,
                     caption, text);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.setWindowIcon(windowIcon_);
     if (buttons == MessageButtons::Ok) {
         box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         box.exec();
@@ -27,6 +28,7 @@ MessageAnswer QtDialogs::MessageBox(const QString& text, const QString& caption,
 
 QString QtDialogs::InputBox(const QString& caption, const QString& prompt, const QString& initial) {
     QInputDialog dialog;
+    dialog.setWindowIcon(windowIcon_);
     dialog.setWindowTitle(caption);
     dialog.setLabelText(prompt);
     dialog.setTextValue(initial);

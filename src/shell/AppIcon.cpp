@@ -7,6 +7,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #ifndef PAGEBELL_APP_ID
@@ -98,6 +99,9 @@ public:
         if (const QIcon* themed = Themed()) {
             return themed->pixmap(size, mode, state);
         }
+        if (mode == QIcon::Normal) {
+            return DrawnPixmap(Side(size));
+        }
         return Drawn(size).pixmap(size, mode, state);
     }
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
@@ -131,6 +135,7 @@ private:
         QIcon themed;
         QIcon drawn;
         QList<int> drawnSides;
+        std::map<int, QPixmap> drawnPixmaps;
     };
 
     static int Side(const QSize& size) {
@@ -146,13 +151,21 @@ private:
         }
         return state_->themed.isNull() ? nullptr : &state_->themed;
     }
-    // The drawing at the size asked for, kept with those drawn before; the icon holding them
-    // makes the disabled and selected looks as for any icon.
+    // The drawing at the size asked for, kept here rather than in the application's pixmap
+    // cache: anything in that cache wakes the program every 30 seconds until it is trimmed away.
+    const QPixmap& DrawnPixmap(int side) {
+        auto drawn = state_->drawnPixmaps.find(side);
+        if (drawn == state_->drawnPixmaps.end()) {
+            drawn = state_->drawnPixmaps.emplace(side, DrawPageAndBell(side)).first;
+        }
+        return drawn->second;
+    }
+    // The drawings as an icon, which makes the disabled and selected looks as for any icon.
     const QIcon& Drawn(const QSize& size) {
         const int side = Side(size);
         if (!state_->drawnSides.contains(side)) {
             state_->drawnSides.append(side);
-            state_->drawn.addPixmap(DrawPageAndBell(side));
+            state_->drawn.addPixmap(DrawnPixmap(side));
         }
         return state_->drawn;
     }

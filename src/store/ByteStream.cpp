@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace pagebell {
@@ -13,8 +14,17 @@ namespace {
 static_assert(std::endian::native == std::endian::little,
               "the entry file is little-endian; add byte swapping for this machine");
 
-// Large enough that a record rarely straddles two reads, small enough to stay in the cache.
-constexpr std::size_t kWindowBytes = 16 * 1024;
+// A read from the file and a page of fresh memory cost about the same (an entry into the
+// kernel each): a window of the square root of the file's size times the page size keeps
+// their sum smallest, about 100 in all for a file of 10 MB where reading it whole faults 2,500
+// pages.
+std::size_t WindowBytesFor(std::size_t fileSize) {
+    constexpr std::size_t kPage = 4096;
+    constexpr std::size_t kSmallest = 4 * kPage;
+    constexpr std::size_t kLargest = 256 * kPage;
+    const auto ideal = static_cast<std::size_t>(std::sqrt(static_cast<double>(fileSize) * kPage));
+    return std::clamp((ideal + kPage - 1) / kPage * kPage, kSmallest, kLargest);
+}
 
 } // namespace
 
@@ -60,8 +70,8 @@ bool ByteReader::Holds(std::size_t count) {
         return false;
     }
     if (!window_) {
-        window_ = std::make_unique_for_overwrite<char[]>(kWindowBytes);
-        windowCapacity_ = kWindowBytes;
+        windowCapacity_ = WindowBytesFor(file_->SizeAtOpen());
+        window_ = std::make_unique_for_overwrite<char[]>(windowCapacity_);
     }
     // The unread tail moves to the front of the window, and the window grows only as bytes
     // arrive: a damaged length cannot make it larger than the file.

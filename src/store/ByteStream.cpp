@@ -124,7 +124,7 @@ std::string ByteReader::ReadText() {
 }
 
 std::string_view ByteReader::Take(std::size_t count, const char* what) {
-    if (!Holds(count)) {
+    if (count > bytes_.size() - pos_ && !Holds(count)) {
         Fail(std::string(what) + "の途中でファイルが終わっています");
     }
     const std::string_view part = bytes_.substr(pos_, count);

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 
+#include <initializer_list>
+
 namespace pagebell {
 
 Application::Application(Services services) : app_(services) {}
@@ -45,9 +47,8 @@ void Application::CreateForms() {
     // would go to the tray icon's own window too, which would then draw every size of it and
     // send them all to the display, for nothing.
     const QIcon icon = top_->TrayIconImage();
-    for (QWidget* form :
-         {static_cast<QWidget*>(main_.get()), static_cast<QWidget*>(popup_.get()),
-          static_cast<QWidget*>(install_.get()), static_cast<QWidget*>(kanban_.get())}) {
+    for (QWidget* form : std::initializer_list<QWidget*>{main_.get(), popup_.get(), install_.get(),
+                                                         kanban_.get()}) {
         if (form) {
             form->setWindowIcon(icon);
         }

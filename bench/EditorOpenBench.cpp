@@ -1,8 +1,9 @@
 // Opening the editor with 10,000 entries, as the tray's double click does (key list filled,
-// fields cleared, scroll width set, window shown and painted), next to filling the same list
-// box with the same strings in one call while the editor is shown (and painting it):
+// fields cleared, scroll width set, window shown and painted), next to filling a stock list
+// widget with the same strings in one call, in the key list's place in the shown editor (same
+// size and font, rows of one size like the key list's), and painting it:
 //   BM_OpenEditor/N        TfrmTop::mnuUrlClick on a hidden editor, then the paint
-//   BM_FillListWidget/N    lbUrlList->clear(), addItems(the key names), then the paint
+//   BM_FillListWidget/N    clear(), addItems(the key names), then the paint
 // The application runs on fake services, offscreen.
 #include "BenchApp.h"
 
@@ -12,6 +13,7 @@
 #include "shell/Top.h"
 
 #include <QApplication>
+#include <QListWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -54,19 +56,30 @@ void BM_FillListWidget(benchmark::State& state) {
         keys.push_back(FromCp932(list.KeyAt(i)));
     }
     app.Top().mnuUrlClick();
+    // The key list is hidden and empty, so only the stock list paints.
+    editor.lbUrlList->clear();
+    editor.lbUrlList->hide();
+    auto* stock = new QListWidget(editor.lbUrlList->parentWidget());
+    stock->setGeometry(editor.lbUrlList->geometry());
+    stock->setFont(editor.lbUrlList->font());
+    stock->setUniformItemSizes(true);
+    stock->show();
     QApplication::processEvents();
     for (auto _ : state) {
         state.PauseTiming();
-        editor.lbUrlList->clear();
+        stock->clear();
         QApplication::processEvents();
         state.ResumeTiming();
-        editor.lbUrlList->clear();
-        editor.lbUrlList->addItems(keys);
+        stock->clear();
+        stock->addItems(keys);
         QApplication::processEvents();
     }
-    if (editor.lbUrlList->count() != state.range(0)) {
+    if (stock->count() != state.range(0)) {
         state.SkipWithError("the list was not filled");
     }
+    delete stock;
+    editor.lbUrlList->show();
+    editor.hide();
 }
 
 BENCHMARK(BM_OpenEditor)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -6,7 +6,6 @@
 #include "platform/TextCodec.h"
 #include "store/Url.h"
 
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -72,11 +71,7 @@ void TfrmInstall::ShowInstall(TUrlList& list) {
 }
 
 void TfrmInstall::AdjustWidth() {
-    const QFontMetrics metrics(font());
-    int widest = 0;
-    for (int i = 0; i < clbUrlList->count(); ++i) {
-        widest = std::max(widest, metrics.horizontalAdvance(clbUrlList->item(i)->text()));
-    }
+    const int widest = clbUrlList->WidestText(font());
     // Each row also holds its check box in front of the text.
     const int checkBox = style()->pixelMetric(QStyle::PM_IndicatorWidth) +
                          2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin);
@@ -113,7 +108,7 @@ void TfrmInstall::ShowDetail(const TUrl* url) {
 
 void TfrmInstall::ybInstallBtnClick() {
     for (int i = 0; i < clbUrlList->count(); ++i) {
-        if (clbUrlList->item(i)->checkState() == Qt::Checked) {
+        if (clbUrlList->IsChecked(i)) {
             accept();
             return;
         }
@@ -135,7 +130,7 @@ void TfrmInstall::InstallChecked() {
     TUrlList& urls = app_.frmTop->Urls();
     const int count = std::min(FInstallList->Count(), clbUrlList->count());
     for (int i = 0; i < count; ++i) {
-        if (clbUrlList->item(i)->checkState() != Qt::Checked) {
+        if (!clbUrlList->IsChecked(i)) {
             continue;
         }
         const TUrl* found = FInstallList->GetUrl(clbUrlList->KeyAt(i));

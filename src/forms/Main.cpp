@@ -59,7 +59,7 @@ TfrmMain::~TfrmMain() {
 
 void TfrmMain::ConnectHandlers() {
     connect(lbUrlList, &TKeyListBox::UserSelectionChanged, this, [this] { lbUrlListClick(); });
-    connect(lbUrlList, &QListWidget::itemDoubleClicked, this, [this] { lbUrlListDblClick(); });
+    connect(lbUrlList, &QAbstractItemView::doubleClicked, this, [this] { lbUrlListDblClick(); });
 
     const auto changed = [this] { edUrlChange(); };
     for (QLineEdit* box :

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "forms/AppContext.h"
+#include "forms/KeyTextCache.h"
 #include "store/FavoritesHarvest.h"
 
 #include <QFont>
-#include <QHash>
 #include <QMainWindow>
 #include <QString>
 
@@ -184,16 +184,7 @@ private:
 
     TApp& app_;
     bool placed_ = false;
-    // The widths of the listed key names in the font they were measured in (SetScrollWidth).
-    QHash<QString, int> keyWidths_;
-    QFont keyWidthsFont_;
-    // The listed key names' texts by their stored bytes, and whether the text turns back into
-    // those bytes (SetKeyList).
-    struct KeyText {
-        QString text;
-        bool turnsBack = false;
-    };
-    std::unordered_map<std::string, KeyText> keyTexts_;
+    KeyTextCache keyTexts_;
     FavoritesHarvest lastHarvest_;
 };
 

@@ -17,8 +17,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include <algorithm>
-
 namespace pagebell {
 namespace {
 
@@ -215,59 +213,26 @@ void TfrmMain::lbUrlListClick() {
     FLoadedIndex = row;
 }
 
-// Laying a text out is what costs here, and turning a key name into text: both are kept from
-// one opening to the next. What is kept goes once it outgrows the list twice over.
-namespace {
-
-template <typename Kept> void ForgetIfOutgrown(Kept& kept, int listed) {
-    if (static_cast<std::size_t>(kept.size()) > 2 * static_cast<std::size_t>(listed) + 64) {
-        kept.clear();
-    }
-}
-
-} // namespace
-
 void TfrmMain::SetScrollWidth() {
-    const QFont shownIn = font();
-    if (shownIn != keyWidthsFont_) {
-        keyWidths_.clear();
-        keyWidthsFont_ = shownIn;
-    }
-    ForgetIfOutgrown(keyWidths_, lbUrlList->count());
-    const QFontMetrics metrics(shownIn);
-    int widest = 0;
-    for (int i = 0; i < lbUrlList->count(); ++i) {
-        const QString text = lbUrlList->item(i)->text();
-        auto known = keyWidths_.constFind(text);
-        if (known == keyWidths_.cend()) {
-            known = keyWidths_.insert(text, metrics.horizontalAdvance(text));
-        }
-        widest = std::max(widest, *known);
-    }
-    lbUrlList->SetScrollExtent(widest + kScrollMargin);
+    lbUrlList->SetScrollExtent(lbUrlList->WidestText(font()) + kScrollMargin);
 }
 
 void TfrmMain::SetKeyList(const TUrlList& urls) {
-    lbUrlList->clear();
-    ForgetIfOutgrown(keyTexts_, urls.Count());
-    QStringList shown;
-    shown.reserve(urls.Count());
-    std::vector<bool> turnsBack(static_cast<std::size_t>(urls.Count()));
-    for (int i = 0; i < urls.Count(); ++i) {
-        const std::string& stored = urls.KeyAt(i);
-        auto known = keyTexts_.find(stored);
-        if (known == keyTexts_.end()) {
-            QString text = FromCp932(stored);
-            const bool same = ToCp932(text).bytes == stored;
-            known = keyTexts_.emplace(stored, KeyText{std::move(text), same}).first;
-        }
-        shown.push_back(known->second.text);
-        turnsBack[static_cast<std::size_t>(i)] = known->second.turnsBack;
-    }
-    // Only keys that their text does not give back are stored with their items.
-    lbUrlList->AddKeys(shown, [&urls, &turnsBack](int i) -> const std::string* {
-        return turnsBack[static_cast<std::size_t>(i)] ? nullptr : &urls.KeyAt(i);
-    });
+    const QFont shownIn = font();
+    keyTexts_.BeginListing(urls.Count(), shownIn);
+    lbUrlList->FillRows(
+        urls.Count(),
+        [&](int i, TKeyListBox::Row& row) {
+            const std::string& stored = urls.KeyAt(i);
+            const KeyTextCache::KeyText& known = keyTexts_.TextOf(i, stored);
+            row.text = known.text;
+            row.width = known.width;
+            // Only keys that their text does not give back are kept with their rows.
+            if (!known.turnsBack) {
+                row.key = stored;
+            }
+        },
+        shownIn);
     lbUrlList->SelectRow(-1);
 }
 

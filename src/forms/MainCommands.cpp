@@ -159,7 +159,7 @@ void TfrmMain::ybDelBtnClick() {
     }
     Urls().DelUrl(lbUrlList->KeyAt(row));
     lbUrlList->SelectRow(-1);
-    delete lbUrlList->takeItem(row);
+    lbUrlList->RemoveRow(row);
     lbUrlList->SelectRow(-1);
     SetScrollWidth();
     ClearEditor();
@@ -172,7 +172,7 @@ void TfrmMain::ybKeyModBtnClick() {
         app_.services.dialogs.ShowError(kChooseData, kRenameCaption);
         return;
     }
-    const QString oldText = lbUrlList->item(row)->text();
+    const QString oldText = lbUrlList->TextAt(row);
     const std::string oldKey = lbUrlList->KeyAt(row);
     const QString typed = app_.services.dialogs.InputBox(
         kNewCaption, QStringLiteral("新しいURL識別用の文字を入力してください。"), oldText);

@@ -2,17 +2,17 @@
 
 #include "platform/TextCodec.h"
 
+#include <QFontMetrics>
 #include <QScopedValueRollback>
-#include <QSignalBlocker>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace pagebell {
 namespace {
 
-constexpr int kKeyRole = Qt::UserRole;
-
 // Every row is as wide as the box's scroll extent and one line of its font high: the rows'
-// size lives in one place instead of in each item.
+// size lives in one place instead of in each row.
 class UniformRows final : public QStyledItemDelegate {
 public:
     UniformRows(TKeyListBox& box, int rowHeight)
@@ -28,13 +28,14 @@ private:
 
 } // namespace
 
-TKeyListBox::TKeyListBox(QWidget* parent) : QListWidget(parent) {
+TKeyListBox::TKeyListBox(QWidget* parent) : QListView(parent), rows_(new TKeyListModel(this)) {
+    setModel(rows_);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setSortingEnabled(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setItemDelegate(new UniformRows(*this, kItemHeight));
     // Every row is the same size, so the view need not ask each one.
     setUniformItemSizes(true);
-    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (userInput_ > 0) {
             emit UserSelectionChanged();
         }
@@ -42,75 +43,88 @@ TKeyListBox::TKeyListBox(QWidget* parent) : QListWidget(parent) {
 }
 
 int TKeyListBox::SelectedRow() const {
-    const QList<QListWidgetItem*> selected = selectedItems();
-    return selected.isEmpty() ? -1 : row(selected.first());
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
 }
 
 void TKeyListBox::SelectRow(int row) {
     const QScopedValueRollback<int> byProgram(userInput_, 0);
     if (row >= 0 && row < count()) {
-        setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        selectionModel()->setCurrentIndex(rows_->index(row), QItemSelectionModel::ClearAndSelect);
         return;
     }
     clearSelection();
-    setCurrentRow(-1);
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::ClearAndSelect);
 }
 
-// The item is complete before it joins the list: data set on an item that names its list but
-// is not in it yet makes Qt search the whole list for it, once for every value set.
+int TKeyListBox::CurrentRow() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+bool TKeyListBox::IsChecked(int row) const {
+    return row >= 0 && row < count() && rows_->RowAt(row).check == Qt::Checked;
+}
+
+void TKeyListBox::SetChecked(int row, bool checked) {
+    rows_->SetCheck(row, checked ? Qt::Checked : Qt::Unchecked);
+}
+
 void TKeyListBox::AddKey(const std::string& keyName) {
-    auto* item = new QListWidgetItem(FromCp932(keyName));
-    item->setData(kKeyRole, QByteArray::fromStdString(keyName));
-    if (checkable_) {
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
-    addItem(item);
+    Row row;
+    row.text = FromCp932(keyName);
+    row.key = keyName;
+    rows_->Append(std::move(row));
 }
 
-// The texts go in with one insertion; the keys and sizes follow quietly, and the views hear of
-// them once.
-void TKeyListBox::AddKeys(const QStringList& texts,
-                          const std::function<const std::string*(int)>& keyAt) {
-    const int count = static_cast<int>(texts.size());
-    if (count == 0) {
+// Widths measured in another font no longer hold.
+void TKeyListBox::MeasureIn(const QFont& font) {
+    if (font == widthsFont_) {
         return;
     }
-    const int first = this->count();
-    addItems(texts);
-    {
-        const QSignalBlocker quiet(model());
-        for (int i = 0; i < count; ++i) {
-            QListWidgetItem* added = item(first + i);
-            if (const std::string* key = keyAt(i)) {
-                added->setData(kKeyRole, QByteArray::fromStdString(*key));
-            }
-            if (checkable_) {
-                added->setFlags(added->flags() | Qt::ItemIsUserCheckable);
-                added->setCheckState(Qt::Unchecked);
-            }
-        }
+    for (int i = 0; i < count(); ++i) {
+        rows_->RowAt(i).width = -1;
     }
-    emit model()->dataChanged(model()->index(first, 0), model()->index(first + count - 1, 0));
+    widthsFont_ = font;
+}
+
+void TKeyListBox::FillRows(int count, const std::function<void(int, Row&)>& fill,
+                           const QFont& font) {
+    widthsFont_ = font;
+    rows_->Fill(count, fill);
 }
 
 void TKeyListBox::SetKeyAt(int row, const std::string& keyName) {
-    if (QListWidgetItem* at = item(row)) {
-        at->setText(FromCp932(keyName));
-        at->setData(kKeyRole, QByteArray::fromStdString(keyName));
-    }
+    rows_->SetText(row, FromCp932(keyName), keyName);
 }
 
 std::string TKeyListBox::KeyAt(int row) const {
-    const QListWidgetItem* at = item(row);
-    if (!at) {
+    if (row < 0 || row >= count()) {
         return {};
     }
-    const QVariant stored = at->data(kKeyRole);
-    if (stored.isValid()) {
-        return stored.toByteArray().toStdString();
+    const Row& at = rows_->RowAt(row);
+    if (at.key) {
+        return *at.key;
     }
-    return ToCp932(at->text()).bytes.value_or(std::string());
+    return ToCp932(at.text).bytes.value_or(std::string());
+}
+
+QString TKeyListBox::TextAt(int row) const {
+    return row >= 0 && row < count() ? rows_->RowAt(row).text : QString();
+}
+
+int TKeyListBox::WidestText(const QFont& font) {
+    MeasureIn(font);
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (int i = 0; i < count(); ++i) {
+        Row& at = rows_->RowAt(i);
+        if (at.width < 0) {
+            at.width = metrics.horizontalAdvance(at.text);
+        }
+        widest = std::max(widest, at.width);
+    }
+    return widest;
 }
 
 // Every row changes size at once; the view lays them out again once.
@@ -124,27 +138,27 @@ void TKeyListBox::SetScrollExtent(int extent) {
 
 void TKeyListBox::mousePressEvent(QMouseEvent* event) {
     const QScopedValueRollback<int> byUser(userInput_, userInput_ + 1);
-    QListWidget::mousePressEvent(event);
+    QListView::mousePressEvent(event);
 }
 
 void TKeyListBox::mouseMoveEvent(QMouseEvent* event) {
     const QScopedValueRollback<int> byUser(userInput_, userInput_ + 1);
-    QListWidget::mouseMoveEvent(event);
+    QListView::mouseMoveEvent(event);
 }
 
 void TKeyListBox::mouseReleaseEvent(QMouseEvent* event) {
     const QScopedValueRollback<int> byUser(userInput_, userInput_ + 1);
-    QListWidget::mouseReleaseEvent(event);
+    QListView::mouseReleaseEvent(event);
 }
 
 void TKeyListBox::mouseDoubleClickEvent(QMouseEvent* event) {
     const QScopedValueRollback<int> byUser(userInput_, userInput_ + 1);
-    QListWidget::mouseDoubleClickEvent(event);
+    QListView::mouseDoubleClickEvent(event);
 }
 
 void TKeyListBox::keyPressEvent(QKeyEvent* event) {
     const QScopedValueRollback<int> byUser(userInput_, userInput_ + 1);
-    QListWidget::keyPressEvent(event);
+    QListView::keyPressEvent(event);
 }
 
 } // namespace pagebell

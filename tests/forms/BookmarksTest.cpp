@@ -100,7 +100,7 @@ protected:
     QStringList Offered() {
         QStringList keys;
         for (int i = 0; i < Install().clbUrlList->count(); ++i) {
-            keys << Install().clbUrlList->item(i)->text();
+            keys << Install().clbUrlList->TextAt(i);
         }
         return keys;
     }
@@ -123,8 +123,8 @@ TEST_F(BookmarksCommand, BookmarksFollowTheShortcutsAndTickedOnesJoinTheList) {
         EXPECT_THAT(Offered(), ElementsAre("Shortcut", "Firefox page", "untitled.example",
                                            "Emoji ?", "Chromium page"));
         TKeyListBox& list = *dialog.clbUrlList;
-        list.item(1)->setCheckState(Qt::Checked);
-        list.item(4)->setCheckState(Qt::Checked);
+        list.SetChecked(1, true);
+        list.SetChecked(4, true);
         dialog.ybInstall->OnBtnClick(dialog.ybInstall);
     });
     Editor().ybOkiniBtnClick();

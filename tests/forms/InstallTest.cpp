@@ -42,7 +42,7 @@ protected:
     QStringList Offered() {
         QStringList keys;
         for (int i = 0; i < Install().clbUrlList->count(); ++i) {
-            keys << Install().clbUrlList->item(i)->text();
+            keys << Install().clbUrlList->TextAt(i);
         }
         return keys;
     }
@@ -51,13 +51,13 @@ protected:
     void Tick(int row) {
         TKeyListBox& list = *Install().clbUrlList;
         list.doItemsLayout();
-        Click(*list.viewport(), list.visualItemRect(list.item(row)).center());
+        Click(*list.viewport(), list.RowRect(row).center());
         PressKey(list, Qt::Key_Space);
     }
     void ClickOffered(int row) {
         TKeyListBox& list = *Install().clbUrlList;
         list.doItemsLayout();
-        Click(*list.viewport(), list.visualItemRect(list.item(row)).center());
+        Click(*list.viewport(), list.RowRect(row).center());
     }
     void Press(TGlimButton& button) { button.OnBtnClick(&button); }
 

@@ -252,7 +252,7 @@ TEST_F(Banner, YesWithEntriesInstalledLeavesOnlyCloseAndTheEditorsText) {
     Favourite("Alpha.url", "http://alpha/");
     Tick();
     WhileInstallShown user(Install(), [&](TfrmInstall& dialog) {
-        dialog.clbUrlList->item(0)->setCheckState(Qt::Checked);
+        dialog.clbUrlList->SetChecked(0, true);
         dialog.ybInstallBtnClick();
     });
     Kanban().btOkClick();

@@ -296,6 +296,33 @@ TEST_F(EditorBinding, ScrollExtentFollowsTheWidestKey) {
     EXPECT_GT(Editor().lbUrlList->horizontalScrollBar()->maximum(), 0);
 }
 
+// Each opening lists the entries as they are then, although the texts and widths of the last
+// opening are reused where the same key stands at the same place.
+TEST_F(EditorBinding, EachOpeningListsTheEntriesAsTheyAreNow) {
+    const QString longKey = "とても長いキーの名前がこの一覧の幅には収まりきらない";
+    AddEntry("一", "http://one.example/");
+    AddEntry(longKey, "http://long.example/");
+    AddEntry("三", "http://three.example/");
+    OpenEditor();
+    ASSERT_EQ(Keys(), QStringList({"一", longKey, "三"}));
+    const int wideExtent = Editor().lbUrlList->ScrollExtent();
+
+    Urls().DelUrl(Cp932(longKey));
+    Urls().ChangeKey(Cp932("三"), Cp932("参"));
+    AddEntry("四", "http://four.example/");
+    OpenEditor();
+    EXPECT_EQ(Keys(), QStringList({"一", "参", "四"}));
+    EXPECT_LT(Editor().lbUrlList->ScrollExtent(), wideExtent);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(Editor().lbUrlList->KeyAt(row), Urls().KeyAt(row));
+    }
+
+    AddEntry(longKey, "http://long.example/");
+    OpenEditor();
+    EXPECT_EQ(Keys(), QStringList({"一", "参", "四", longKey}));
+    EXPECT_EQ(Editor().lbUrlList->ScrollExtent(), wideExtent);
+}
+
 // Keys whose text does not turn back into the same bytes: a character that CP932 has twice
 // (0xED40 is shown as 纊, which is stored back as 0xFA5C) and a lone lead byte.
 TEST_F(EditorBinding, EveryKeyFindsItsEntryWhateverItsBytes) {

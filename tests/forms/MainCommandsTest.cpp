@@ -413,7 +413,7 @@ TEST_F(EditorCommands, OpenNowUsesTheTypedTextAndDoubleClickTheStoredAddress) {
     Editor().edUrl->setText("http://typed.example/ページ😀");
     Editor().ybOpenURLBtnClick();
     TKeyListBox& list = *Editor().lbUrlList;
-    const QPoint row = list.visualItemRect(list.item(0)).center();
+    const QPoint row = list.RowRect(0).center();
     const QPointF at(row);
     QMouseEvent doubleClick(QEvent::MouseButtonDblClick, at, list.viewport()->mapToGlobal(at),
                             Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);

@@ -100,7 +100,7 @@ protected:
     void ClickRow(int row) {
         TKeyListBox& list = *Editor().lbUrlList;
         list.doItemsLayout();
-        const QPoint center = list.visualItemRect(list.item(row)).center();
+        const QPoint center = list.RowRect(row).center();
         Click(*list.viewport(), center);
     }
 
@@ -109,7 +109,7 @@ protected:
     QStringList Keys() {
         QStringList keys;
         for (int i = 0; i < Editor().lbUrlList->count(); ++i) {
-            keys << Editor().lbUrlList->item(i)->text();
+            keys << Editor().lbUrlList->TextAt(i);
         }
         return keys;
     }

@@ -6,7 +6,6 @@
 
 #include <QAction>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QTimer>
 
 #include <gmock/gmock.h>
@@ -280,7 +279,7 @@ TEST_F(DispatcherTest, DoubleClickOpensACleanEditorWithoutAQuestion) {
     tray.OnDoubleClick();
     ASSERT_TRUE(editor.isVisible());
     ASSERT_EQ(editor.lbUrlList->count(), 2);
-    editor.lbUrlList->setCurrentRow(0);
+    editor.lbUrlList->SelectRow(0);
     editor.lbUrlListClick();
     editor.edUrl->setText("http://changed.example/");
     ASSERT_TRUE(editor.FChanged);
@@ -290,7 +289,7 @@ TEST_F(DispatcherTest, DoubleClickOpensACleanEditorWithoutAQuestion) {
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_FALSE(editor.FChanged);
     EXPECT_EQ(editor.lbUrlList->count(), 3);
-    EXPECT_EQ(editor.lbUrlList->currentRow(), -1);
+    EXPECT_EQ(editor.lbUrlList->CurrentRow(), -1);
     EXPECT_TRUE(editor.edUrl->text().isEmpty());
     EXPECT_FALSE(editor.edUrl->isEnabled());
     EXPECT_EQ(Top().UrlList->GetUrl("a")->Url, "http://example.com/a");

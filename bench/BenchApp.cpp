@@ -19,8 +19,8 @@ BenchApp::BenchApp(int entries) {
     const double now = clock.Now();
     for (int i = 0; i < list.Count(); ++i) {
         TUrl* url = list.UrlAt(i);
-        if (url->Active != 0) {
-            url->NextTime = now + 2 + (i % 700) + (i % 1440) / 1440.0;
+        if (url->Active() != 0) {
+            url->SetNextTime(now + 2 + (i % 700) + (i % 1440) / 1440.0);
         }
     }
 }
@@ -31,7 +31,7 @@ std::vector<double> BenchApp::DueTimes() {
     std::vector<double> times;
     const TUrlList& list = *Top().UrlList;
     for (int i = 0; i < list.Count(); ++i) {
-        times.push_back(list.UrlAt(i)->NextTime);
+        times.push_back(list.UrlAt(i)->NextTime());
     }
     return times;
 }

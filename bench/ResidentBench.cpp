@@ -101,8 +101,8 @@ std::string UrlDatNoneDue(int entries) {
     const double now = SystemClock().Now();
     for (int i = 0; i < list.Count(); ++i) {
         TUrl* url = list.UrlAt(i);
-        if (url->Active != 0) {
-            url->NextTime = now + 2 + (i % 700) + (i % 1440) / 1440.0;
+        if (url->Active() != 0) {
+            url->SetNextTime(now + 2 + (i % 700) + (i % 1440) / 1440.0);
         }
     }
     ByteWriter out;

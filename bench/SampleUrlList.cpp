@@ -50,8 +50,8 @@ public:
         entry.KeyName = KeyName(index);
         entry.Url = Address(index);
         entry.Kind = static_cast<std::int32_t>(Pick(4)) - 1;
-        entry.Active = entry.Kind >= 0 && Pick(4) != 0 ? 1 : 0;
-        entry.NextTime = entry.Active != 0 ? 45000.0 + Pick(700) + Pick(1440) / 1440.0 : 0.0;
+        entry.SetActive(entry.Kind >= 0 && Pick(4) != 0 ? 1 : 0);
+        entry.SetNextTime(entry.Active() != 0 ? 45000.0 + Pick(700) + Pick(1440) / 1440.0 : 0.0);
         entry.SiteiTime = entry.Kind == 0 ? 45000.0 + Pick(700) + Pick(24) / 24.0 : 0.0;
         entry.DelFlag = entry.Kind == 0 ? static_cast<std::int32_t>(Pick(2)) : 0;
         entry.IntervalType = entry.Kind == 1 ? static_cast<std::int32_t>(Pick(3)) : -1;

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(list.Count() == 1, "a faulty install file added entries");
     }
     for (int i = 1; i < list.Count(); ++i) {
-        Check(list.UrlAt(i)->Active == 0, "an install file entry is armed");
+        Check(list.UrlAt(i)->Active() == 0, "an install file entry is armed");
     }
     return 0;
 }

@@ -45,7 +45,7 @@ void AddEveryKind(TUrlList& list) {
     for (int i = 0; i < list.Count(); ++i) {
         TUrl* url = list.UrlAt(i);
         if (url->Kind >= 0) {
-            url->Active = 1;
+            url->SetActive(1);
             url->UpdateNextTime();
         }
     }
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     url->Kind = 1;
     url->IntervalType = 2;
     url->Interval = 1;
-    url->Active = 1;
+    url->SetActive(1);
     url->UpdateNextTime();
     one.SaveUrlFile(folder / "one.dat");
     return 0;

@@ -134,7 +134,7 @@ void TfrmMain::StoreEntry(TUrl* entry) {
     entry->MaiDay = ReadInt(edDay2->text(), 0);
     entry->MaiHour = ReadInt(edHour2->text(), 0);
     entry->MaiMin = ReadInt(edMin2->text(), 0);
-    entry->Active = 1;
+    entry->SetActive(1);
     entry->UpdateNextTime();
 }
 

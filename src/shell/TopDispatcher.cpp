@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace pagebell {
 namespace {
@@ -25,38 +26,27 @@ Q_LOGGING_CATEGORY(lcDispatcher, "pagebell.dispatcher", QtWarningMsg)
 constexpr double kSecondsPerDay = 86400.0;
 // The wake-up is never armed further ahead than this (a timer's interval is an int of ms).
 constexpr double kLongestWakeSeconds = 6 * 3600.0;
-// Entries are separate allocations: the walk asks for the ones a few steps ahead early, so that
-// their due times are in the cache when it gets there.
-constexpr int kScanAhead = 24;
-
 bool IsDue(const TUrl* url, double now) {
-    return url && url->Active != 0 &&
+    return url && url->Active() != 0 &&
            url->GetNextTime() < now + TfrmTop::kDueToleranceSeconds / kSecondsPerDay;
 }
 
 } // namespace
 
-// One walk over the list finds both the due entries and the earliest due time, so a tick
-// that finds nothing due reads each entry once.
+// One walk over the entries' due times finds both the due entries and the earliest due time;
+// an entry that is not armed is due at infinity.
 TfrmTop::EntryScan TfrmTop::ScanEntries(double now) const {
-    EntryScan scan;
     const double dueBefore = now + kDueToleranceSeconds / kSecondsPerDay;
-    const int count = UrlList->Count();
-    for (int i = 0; i < count; ++i) {
-        const TUrl* url = UrlList->UrlAt(i);
-        if (i + kScanAhead < count) {
-            __builtin_prefetch(UrlList->UrlAt(i + kScanAhead));
-        }
-        if (url->Active == 0) {
-            continue;
-        }
-        const double next = url->GetNextTime();
-        scan.due += next < dueBefore ? 1 : 0;
-        if (!scan.armed || next < scan.earliest) {
-            scan.earliest = next;
-            scan.armed = true;
-        }
+    int due = 0;
+    double earliest = std::numeric_limits<double>::infinity();
+    for (const double next : UrlList->DueTimes()) {
+        due += next < dueBefore ? 1 : 0;
+        earliest = std::min(earliest, next);
     }
+    EntryScan scan;
+    scan.due = due;
+    scan.armed = earliest < std::numeric_limits<double>::infinity();
+    scan.earliest = scan.armed ? earliest : 0;
     scan.listChanges = listChanges_;
     return scan;
 }
@@ -223,7 +213,7 @@ void TfrmTop::TellLaunchFailure(const QString& reason) {
 
 void TfrmTop::FinishEntry(TUrl* url) {
     if (url->Kind == 0) {
-        url->Active = 0;
+        url->SetActive(0);
     } else {
         url->UpdateNextTime();
     }

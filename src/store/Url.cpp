@@ -3,13 +3,51 @@
 #include "store/ByteStream.h"
 #include "store/DateTime.h"
 
+#include <limits>
+
 namespace pagebell {
+
+TUrl::TUrl(const TUrl& other)
+    : KeyName(other.KeyName), Url(other.Url), Kind(other.Kind), SiteiTime(other.SiteiTime),
+      DelFlag(other.DelFlag), IntervalType(other.IntervalType), Interval(other.Interval),
+      MaiType(other.MaiType), MaiDay(other.MaiDay), MaiHour(other.MaiHour), MaiMin(other.MaiMin),
+      Setsumei(other.Setsumei), nextTime_(other.nextTime_), active_(other.active_),
+      clock_(other.clock_) {}
+
+TUrl& TUrl::operator=(const TUrl& other) {
+    if (this != &other) {
+        Copy(other);
+        Setsumei = other.Setsumei;
+        clock_ = other.clock_;
+    }
+    return *this;
+}
+
+void TUrl::SetNextTime(double nextTime) {
+    nextTime_ = nextTime;
+    TellList();
+}
+
+void TUrl::SetActive(std::int32_t active) {
+    active_ = active;
+    TellList();
+}
+
+double TUrl::DueTime() const {
+    return active_ != 0 ? nextTime_ : std::numeric_limits<double>::infinity();
+}
+
+void TUrl::TellList() const {
+    if (list_) {
+        list_->dueTimes_[index_] = DueTime();
+    }
+}
 
 void TUrl::Copy(const TUrl& source) {
     KeyName = source.KeyName;
     Url = source.Url;
-    NextTime = source.NextTime;
-    Active = source.Active;
+    nextTime_ = source.nextTime_;
+    active_ = source.active_;
     Kind = source.Kind;
     SiteiTime = source.SiteiTime;
     DelFlag = source.DelFlag;
@@ -19,14 +57,16 @@ void TUrl::Copy(const TUrl& source) {
     MaiDay = source.MaiDay;
     MaiHour = source.MaiHour;
     MaiMin = source.MaiMin;
+    TellList();
 }
 
 void TUrl::UpdateNextTime() {
-    if (Active == 0) {
+    if (active_ == 0) {
         return;
     }
-    NextTime = CalcNextTime(clock_->Now());
-    Active = NextTime != 0 ? 1 : 0;
+    nextTime_ = CalcNextTime(clock_->Now());
+    active_ = nextTime_ != 0 ? 1 : 0;
+    TellList();
 }
 
 double TUrl::CalcNextTime(double now) const {
@@ -126,8 +166,8 @@ bool TUrl::AdjustDay(std::int32_t& year, std::int32_t& month, std::int32_t& day)
 void TUrl::SaveToStream(ByteWriter& out) const {
     out.WriteText(KeyName);
     out.WriteText(Url);
-    out.WriteInt32(Active);
-    out.WriteDouble(NextTime);
+    out.WriteInt32(active_);
+    out.WriteDouble(nextTime_);
     out.WriteInt32(Kind);
     out.WriteDouble(SiteiTime);
     out.WriteInt32(DelFlag);
@@ -142,8 +182,8 @@ void TUrl::SaveToStream(ByteWriter& out) const {
 void TUrl::LoadFromStream(ByteReader& in) {
     KeyName = in.ReadText();
     Url = in.ReadText();
-    Active = in.ReadInt32();
-    NextTime = in.ReadDouble();
+    active_ = in.ReadInt32();
+    nextTime_ = in.ReadDouble();
     Kind = in.ReadInt32();
     SiteiTime = in.ReadDouble();
     DelFlag = in.ReadInt32();
@@ -153,6 +193,7 @@ void TUrl::LoadFromStream(ByteReader& in) {
     MaiDay = in.ReadInt32();
     MaiHour = in.ReadInt32();
     MaiMin = in.ReadInt32();
+    TellList();
 }
 
 } // namespace pagebell

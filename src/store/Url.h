@@ -13,15 +13,27 @@ namespace pagebell {
 
 class ByteReader;
 class ByteWriter;
+class TUrlList;
 
 // One scheduled address: a key name, the URL, its schedule and when it is next due.
 // Texts are CP932 bytes; date-times are days since 1899-12-30 in local time.
+// When it is due and whether it is armed go through setters, so that the list it belongs to
+// keeps every entry's due time in one array of its own for the dispatcher's walk.
 class TUrl {
 public:
     explicit TUrl(const Clock& clock) : clock_(&clock) {}
+    // A copy belongs to no list; an entry assigned to keeps its list and tells it.
+    TUrl(const TUrl& other);
+    TUrl& operator=(const TUrl& other);
+    ~TUrl() = default;
 
-    double NextTime = 0;
-    std::int32_t Active = 0;
+    double NextTime() const { return nextTime_; }
+    void SetNextTime(double nextTime);
+    std::int32_t Active() const { return active_; }
+    void SetActive(std::int32_t active);
+    // NextTime of an armed entry, +infinity for one that is not armed.
+    double DueTime() const;
+
     std::string KeyName;
     std::string Url;
     std::int32_t Kind = -1; // -1 none, 0 given time, 1 interval, 2 periodic
@@ -44,13 +56,20 @@ public:
     // Fits day to the month (February by the Gregorian leap-year rule, 31 -> 30 in short
     // months) and rolls month 13 into January of the next year. False for months outside 1..13.
     static bool AdjustDay(std::int32_t& year, std::int32_t& month, std::int32_t& day);
-    double GetNextTime() const { return NextTime; }
+    double GetNextTime() const { return nextTime_; }
 
     void SaveToStream(ByteWriter& out) const;
     void LoadFromStream(ByteReader& in);
 
 private:
+    friend class TUrlList;
+    void TellList() const;
+
+    double nextTime_ = 0;
+    std::int32_t active_ = 0;
     const Clock* clock_;
+    TUrlList* list_ = nullptr; // the list that holds this entry, at index_
+    std::size_t index_ = 0;
 };
 
 // One item of a key list, as handed to a list box: the key name and the entry it names.
@@ -84,6 +103,8 @@ public:
         return items_.at(static_cast<std::size_t>(index)).url->KeyName;
     }
     TUrl* UrlAt(int index) const { return items_.at(static_cast<std::size_t>(index)).url.get(); }
+    // Each entry's DueTime, in the list's order: a walk over them reads memory in order.
+    const std::vector<double>& DueTimes() const { return dueTimes_; }
 
     void SaveUrls(ByteWriter& out) const;
     // Appends the records read; entries read before a fault stay, and StoreError is thrown.
@@ -117,13 +138,16 @@ private:
     struct Item {
         std::unique_ptr<TUrl, EntryDeleter> url;
     };
+    friend class TUrl;
     int IndexOf(std::string_view keyName) const;
     void Append(std::unique_ptr<TUrl> url);
+    void Adopt(std::unique_ptr<TUrl, EntryDeleter> url);
 
     const Clock* clock_;
     // Declared before the items, so that the entries end before the blocks that hold them.
     std::vector<std::unique_ptr<unsigned char[]>> blocks_;
     std::vector<Item> items_;
+    std::vector<double> dueTimes_; // the entries' DueTime, item by item
 };
 
 } // namespace pagebell

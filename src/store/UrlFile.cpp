@@ -59,6 +59,7 @@ void TUrlList::LoadUrls(ByteReader& in) {
     const std::size_t room =
         std::min(static_cast<std::size_t>(count), in.Remaining() / kSmallestRecord);
     items_.reserve(items_.size() + room);
+    dueTimes_.reserve(dueTimes_.size() + room);
     // The entries go side by side into one block: one allocation instead of one an entry,
     // and a tick's walk over the list reads memory in order.
     if (room > 0) {
@@ -74,7 +75,7 @@ void TUrlList::LoadUrls(ByteReader& in) {
             url = std::unique_ptr<TUrl, EntryDeleter>(new TUrl(*clock_));
         }
         url->LoadFromStream(in);
-        items_.push_back(Item{std::move(url)});
+        Adopt(std::move(url));
     }
 }
 

@@ -14,7 +14,14 @@ int TUrlList::IndexOf(std::string_view keyName) const {
 }
 
 void TUrlList::Append(std::unique_ptr<TUrl> url) {
-    items_.push_back(Item{std::unique_ptr<TUrl, EntryDeleter>(url.release())});
+    Adopt(std::unique_ptr<TUrl, EntryDeleter>(url.release()));
+}
+
+void TUrlList::Adopt(std::unique_ptr<TUrl, EntryDeleter> url) {
+    dueTimes_.push_back(url->DueTime());
+    url->list_ = this;
+    url->index_ = items_.size();
+    items_.push_back(Item{std::move(url)});
 }
 
 TUrl* TUrlList::AddKey(std::string_view keyName) {
@@ -35,8 +42,13 @@ TUrl* TUrlList::GetUrl(std::string_view keyName) const {
 
 void TUrlList::DelUrl(std::string_view keyName) {
     const int index = IndexOf(keyName);
-    if (index >= 0) {
-        items_.erase(items_.begin() + index);
+    if (index < 0) {
+        return;
+    }
+    items_.erase(items_.begin() + index);
+    dueTimes_.erase(dueTimes_.begin() + index);
+    for (std::size_t i = static_cast<std::size_t>(index); i < items_.size(); ++i) {
+        items_[i].url->index_ = i;
     }
 }
 
@@ -59,6 +71,7 @@ void TUrlList::GetKeyList(TKeyList& destination) const {
 
 void TUrlList::FreeUrls() {
     items_.clear();
+    dueTimes_.clear();
     blocks_.clear();
 }
 

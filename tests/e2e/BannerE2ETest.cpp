@@ -106,8 +106,8 @@ TEST_F(Welcome, NextStartShowsNoBannerAndStillOpensDueEntries) {
         TUrl* due = list.AddKey("due");
         due->Url = "https://example.com/due";
         due->Kind = 0;
-        due->Active = 1;
-        due->NextTime = clock.Now() - 1.0 / 24;
+        due->SetActive(1);
+        due->SetNextTime(clock.Now() - 1.0 / 24);
         list.SaveUrlFile(desktop.UrlDat());
     }
     QProcess& program = desktop.StartProgram();

@@ -183,8 +183,8 @@ protected:
             url->Interval = 7;
             url->MaiType = 1;
             url->MaiHour = 9;
-            url->Active = 1;
-            url->NextTime = clock.Now() + 30;
+            url->SetActive(1);
+            url->SetNextTime(clock.Now() + 30);
         }
         if (more) {
             more(list);
@@ -289,8 +289,8 @@ TEST_F(CrashSafety, DispatcherSavingUrlDat) {
             url->Kind = 1;
             url->IntervalType = 2;
             url->Interval = 1;
-            url->Active = 1;
-            url->NextTime = now + (6 + i) * kSecond; // 0.6 s, 0.7 s, ... after the start
+            url->SetActive(1);
+            url->SetNextTime(now + (6 + i) * kSecond); // 0.6 s, 0.7 s, ... after the start
         }
     });
     ASSERT_TRUE(desktop.UseFakeClock("+0 x50", true)) << "libfaketime is not installed";
@@ -304,8 +304,8 @@ TEST_F(CrashSafety, DispatcherSavingUrlDat) {
         list.LoadUrlFile(desktop.UrlDat());
         double earliest = 1e9;
         for (int i = 0; i < list.Count(); ++i) {
-            if (list.KeyAt(i).rfind("pulse", 0) == 0 && list.UrlAt(i)->Active) {
-                earliest = std::min(earliest, list.UrlAt(i)->NextTime);
+            if (list.KeyAt(i).rfind("pulse", 0) == 0 && list.UrlAt(i)->Active()) {
+                earliest = std::min(earliest, list.UrlAt(i)->NextTime());
             }
         }
         const double offset = (earliest - SystemClock().Now()) / kSecond - kLead;

@@ -84,8 +84,8 @@ TEST_P(DaylightSaving, DailyEntryFiresOncePerDayAcrossTheChange) {
         daily->MaiType = 1;
         daily->MaiHour = zone.hour;
         daily->MaiMin = zone.minute;
-        daily->Active = 1;
-        daily->NextTime = StrToDateTime(zone.firstDue).value();
+        daily->SetActive(1);
+        daily->SetNextTime(StrToDateTime(zone.firstDue).value());
         list.SaveUrlFile(desktop.UrlDat());
     }
     std::size_t fired = 0;
@@ -96,9 +96,9 @@ TEST_P(DaylightSaving, DailyEntryFiresOncePerDayAcrossTheChange) {
         TUrlList saved(clock);
         saved.LoadUrlFile(desktop.UrlDat());
         ASSERT_EQ(saved.Count(), 1);
-        EXPECT_EQ(FormatDateTime(saved.UrlAt(0)->NextTime), visit.nextTimeAfter)
+        EXPECT_EQ(FormatDateTime(saved.UrlAt(0)->NextTime()), visit.nextTimeAfter)
             << "after the visit at " << visit.utc << " UTC";
-        EXPECT_EQ(saved.UrlAt(0)->Active, 1);
+        EXPECT_EQ(saved.UrlAt(0)->Active(), 1);
     }
 }
 

@@ -37,8 +37,8 @@ protected:
         url->Kind = kind;
         url->IntervalType = 0;
         url->Interval = 1;
-        url->Active = 1;
-        url->NextTime = nextTime;
+        url->SetActive(1);
+        url->SetNextTime(nextTime);
         return url;
     }
 
@@ -82,8 +82,8 @@ TEST_F(DueEntries, LoneDueEntryOpensInTheDefaultBrowser) {
     TUrlList saved(clock);
     saved.LoadUrlFile(desktop.UrlDat());
     ASSERT_EQ(saved.Count(), 2);
-    EXPECT_EQ(saved.GetUrl("once")->Active, 0);
-    EXPECT_EQ(saved.GetUrl("later")->Active, 1);
+    EXPECT_EQ(saved.GetUrl("once")->Active(), 0);
+    EXPECT_EQ(saved.GetUrl("later")->Active(), 1);
 }
 
 TEST_F(DueEntries, IntervalEntryIsReArmedFromTheMomentItFired) {
@@ -99,9 +99,9 @@ TEST_F(DueEntries, IntervalEntryIsReArmedFromTheMomentItFired) {
     TUrlList saved(clock);
     saved.LoadUrlFile(desktop.UrlDat());
     const TUrl* daily = saved.GetUrl("daily");
-    EXPECT_EQ(daily->Active, 1);
-    EXPECT_GT(daily->NextTime, started + 1);
-    EXPECT_LT(daily->NextTime, LocalNow() + 1);
+    EXPECT_EQ(daily->Active(), 1);
+    EXPECT_GT(daily->NextTime(), started + 1);
+    EXPECT_LT(daily->NextTime(), LocalNow() + 1);
 }
 
 TEST_F(DueEntries, SeveralDueEntriesWaitInThePopup) {
@@ -158,8 +158,8 @@ TEST_P(BrowserEntry, BrowserGetsItsOptionsAndTheAddressAsOneArgument) {
         TUrl* url = list.AddKey("hostile");
         url->Url = kHostileUrl;
         url->Kind = 0;
-        url->Active = 1;
-        url->NextTime = LocalNow() - 1.0 / 24;
+        url->SetActive(1);
+        url->SetNextTime(LocalNow() - 1.0 / 24);
         list.SaveUrlFile(desktop.UrlDat());
     }
     QProcess& program = desktop.StartProgram();
@@ -202,8 +202,8 @@ TEST(MissingBrowser, DueEntryWaitsInThePopupAndTheUserIsTold) {
         TUrl* url = list.AddKey("news");
         url->Url = "https://example.com/news";
         url->Kind = 0;
-        url->Active = 1;
-        url->NextTime = LocalNow() - 1.0 / 24;
+        url->SetActive(1);
+        url->SetNextTime(LocalNow() - 1.0 / 24);
         list.SaveUrlFile(desktop.UrlDat());
     }
     QProcess& program = desktop.StartProgram();

@@ -77,7 +77,7 @@ TEST_F(FavoritesImport, TickedFavouritesFromTheTrayEndUpInUrlDat) {
     std::vector<std::string> keys;
     for (int i = 0; i < saved.Count(); ++i) {
         keys.push_back(saved.KeyAt(i));
-        EXPECT_EQ(saved.UrlAt(i)->Active, 0) << saved.KeyAt(i);
+        EXPECT_EQ(saved.UrlAt(i)->Active(), 0) << saved.KeyAt(i);
     }
     EXPECT_THAT(keys, ElementsAre("Beta, two", "Gamma"));
     ASSERT_EQ(saved.Count(), 2);

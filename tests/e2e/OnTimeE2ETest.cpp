@@ -29,8 +29,8 @@ protected:
         url->Kind = kind;
         url->IntervalType = 2; // minutes
         url->Interval = 1;
-        url->Active = 1;
-        url->NextTime = nextTime;
+        url->SetActive(1);
+        url->SetNextTime(nextTime);
         list.SaveUrlFile(desktop.UrlDat());
     }
 
@@ -73,7 +73,7 @@ TEST_F(OnTime, OneMinuteEntryOpensInEachOfThreeMinutes) {
             } catch (const std::exception&) {
                 return false;
             }
-            next = saved.Count() == 1 ? (saved.UrlAt(0)->NextTime - started) / kSecond : 0;
+            next = saved.Count() == 1 ? (saved.UrlAt(0)->NextTime() - started) / kSecond : 0;
             return next > 200;
         },
         10s));

@@ -180,8 +180,8 @@ TEST(DebianPackage, InstallsStartsFromItsMenuEntryOpensADuePageAndIsRemoved) {
             TUrl* due = list.AddKey("due");
             due->Url = "https://example.com/installed";
             due->Kind = 0;
-            due->Active = 1;
-            due->NextTime = clock.Now() - 1.0 / 24;
+            due->SetActive(1);
+            due->SetNextTime(clock.Now() - 1.0 / 24);
             list.SaveUrlFile(data / "url.dat");
         }
         QProcess& program = desktop.StartProgramAt(command.first(), command.mid(1));

@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         TUrl entry(fixture.clock);
         entry.KeyName = Cp932(sample.key);
         entry.Url = sample.url;
-        entry.NextTime = StrToDateTime(sample.due).value();
+        entry.SetNextTime(StrToDateTime(sample.due).value());
         popup.AddUrl(&entry);
     }
     popup.ShowUrlList();

@@ -168,8 +168,8 @@ TEST(NoNotificationArea, DueEntriesStillOpenAndTheIconComesWithATray) {
         url->Kind = 1;
         url->IntervalType = 2;
         url->Interval = 5;
-        url->Active = 1;
-        url->NextTime = clock.Now() + 5 * kOneMinute;
+        url->SetActive(1);
+        url->SetNextTime(clock.Now() + 5 * kOneMinute);
         list.SaveUrlFile(desktop.UrlDat());
     }
     ASSERT_TRUE(desktop.UseFakeClock("+0 x20", true)) << "libfaketime is not installed";

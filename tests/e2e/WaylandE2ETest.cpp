@@ -116,8 +116,8 @@ void SaveEntries(const fs::path& urlDat, int dueCount) {
         TUrl* due = list.AddKey("due " + std::to_string(i + 1));
         due->Url = "https://example.com/due" + std::to_string(i + 1);
         due->Kind = 0;
-        due->Active = 1;
-        due->NextTime = clock.Now() - 1.0 / 24;
+        due->SetActive(1);
+        due->SetNextTime(clock.Now() - 1.0 / 24);
     }
     list.SaveUrlFile(urlDat);
 }

@@ -151,7 +151,7 @@ TEST_F(BookmarksCommand, BookmarksFollowTheShortcutsAndTickedOnesJoinTheList) {
     EXPECT_EQ(Urls().KeyAt(0), "Firefox page");
     EXPECT_EQ(Urls().UrlAt(0)->Url, "https://firefox.example/");
     EXPECT_EQ(Urls().KeyAt(1), "Chromium page");
-    EXPECT_EQ(Urls().UrlAt(1)->Active, 0);
+    EXPECT_EQ(Urls().UrlAt(1)->Active(), 0);
     EXPECT_THAT(Keys(), ElementsAre("Firefox page", "Chromium page"));
 }
 

@@ -95,7 +95,7 @@ TEST_F(InstallDialog, TickedFavouritesJoinTheListInactiveAndTheEditorOpens) {
     EXPECT_EQ(Urls().KeyAt(1), "Beta"); // in the list's order, not the order of ticking
     EXPECT_EQ(Urls().KeyAt(2), Cp932(QStringLiteral("天気")));
     for (int i : {1, 2}) {
-        EXPECT_EQ(Urls().UrlAt(i)->Active, 0);
+        EXPECT_EQ(Urls().UrlAt(i)->Active(), 0);
         EXPECT_EQ(Urls().UrlAt(i)->Kind, -1);
     }
     ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -142,7 +142,7 @@ TEST_F(InstallDialog, EmptyFavoritesOfferNothing) {
 
 // Both "Same" shortcuts are offered, but a key name finds the first one's data.
 TEST_F(InstallDialog, RepeatedKeyNamesShowAndInstallTheFirstAndOverwriteInPlace) {
-    AddEntry(QStringLiteral("same"), "http://old/").Active = 1;
+    AddEntry(QStringLiteral("same"), "http://old/").SetActive(1);
     AddEntry(QStringLiteral("other"), "http://other/");
     Shortcut("A/Same.url", "http://first/");
     Shortcut("B/Same.url", "http://second/");
@@ -157,7 +157,7 @@ TEST_F(InstallDialog, RepeatedKeyNamesShowAndInstallTheFirstAndOverwriteInPlace)
     EXPECT_EQ(Urls().KeyAt(0), "same");
     EXPECT_EQ(Urls().UrlAt(0)->KeyName, "same");
     EXPECT_EQ(Urls().UrlAt(0)->Url, "http://first/");
-    EXPECT_EQ(Urls().UrlAt(0)->Active, 0);
+    EXPECT_EQ(Urls().UrlAt(0)->Active(), 0);
 }
 
 TEST_F(InstallDialog, DescriptionShowsOnlyForEntriesThatHaveOne) {

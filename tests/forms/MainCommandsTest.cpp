@@ -72,7 +72,7 @@ TEST_P(EditorConfirm, ValidatesTheFieldsOfTheChosenKind) {
     EXPECT_EQ(editor.focusWidget(), c.focus(editor));
     EXPECT_FALSE(editor.FConfirmed);
     EXPECT_EQ(entry.Url, "http://entry.example/");
-    EXPECT_EQ(entry.Active, 0);
+    EXPECT_EQ(entry.Active(), 0);
     EXPECT_EQ(SavedKeys(), std::vector<std::string>{});
 }
 
@@ -166,7 +166,7 @@ TEST_F(EditorCommands, ConfirmedEntryWithoutKindStaysInactive) {
     Editor().ybKakuBtnClick();
     EXPECT_TRUE(Editor().FConfirmed);
     EXPECT_EQ(entry.Kind, -1);
-    EXPECT_EQ(entry.Active, 0);
+    EXPECT_EQ(entry.Active(), 0);
 }
 
 TEST_F(EditorCommands, ConfirmWithoutASelectionIsRefused) {
@@ -191,14 +191,14 @@ TEST_F(EditorCommands, ConfirmArmsTheEntryAndSavesIt) {
     editor.ybKakuBtnClick();
     EXPECT_TRUE(editor.FConfirmed);
     EXPECT_EQ(entry.Kind, 2);
-    EXPECT_EQ(entry.Active, 1);
-    EXPECT_EQ(entry.NextTime, At("2026/12/17 10:15:00"));
+    EXPECT_EQ(entry.Active(), 1);
+    EXPECT_EQ(entry.NextTime(), At("2026/12/17 10:15:00"));
     // What CP932 can hold is kept as typed; the rest is percent-encoded, never lost.
     EXPECT_EQ(entry.Url, Cp932("http://例え.example/ページ") + "%F0%9F%98%80");
     TUrlList saved(clock);
     saved.LoadUrlFile(UrlDat());
     EXPECT_EQ(saved.UrlAt(0)->Url, entry.Url);
-    EXPECT_EQ(saved.UrlAt(0)->NextTime, entry.NextTime);
+    EXPECT_EQ(saved.UrlAt(0)->NextTime(), entry.NextTime());
 }
 
 struct KeyCase {
@@ -325,7 +325,7 @@ TEST_F(EditorCommands, UnconfirmedNewEntryIsWrittenByTheNextSave) {
     TUrlList saved(clock);
     saved.LoadUrlFile(UrlDat());
     EXPECT_EQ(saved.UrlAt(1)->Kind, -1);
-    EXPECT_EQ(saved.UrlAt(1)->Active, 0);
+    EXPECT_EQ(saved.UrlAt(1)->Active(), 0);
     EXPECT_EQ(saved.UrlAt(1)->Url, "");
 }
 

@@ -83,8 +83,8 @@ protected:
         TUrl entry(clock);
         entry.KeyName = key;
         entry.Url = url;
-        entry.Active = 1;
-        entry.NextTime = StrToDateTime(due).value();
+        entry.SetActive(1);
+        entry.SetNextTime(StrToDateTime(due).value());
         return entry;
     }
     // An entry of the program's own list, handed to the popup.
@@ -193,7 +193,7 @@ TEST_F(PopupTest, CopiesStayAsHandedOverWhenTheProgramsEntriesChange) {
     HandOver("deleted", "http://gone.example/", "2026/12/17 08:30:00");
     // What the dispatcher and the editor do to the program's list right afterwards.
     changed->Url = "http://new.example/";
-    changed->NextTime = StrToDateTime("2026/12/18 08:00:00").value();
+    changed->SetNextTime(StrToDateTime("2026/12/18 08:00:00").value());
     Top().UrlList->DelUrl("deleted");
     Popup().ShowUrlList();
 

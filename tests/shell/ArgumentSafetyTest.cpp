@@ -113,8 +113,8 @@ protected:
     // An entry that is due now, opened by the dispatcher's next tick.
     void OpenByTheDispatcher(TUrl& url) {
         url.Kind = 0;
-        url.Active = 1;
-        url.NextTime = clock.Now() - 1.0 / 24;
+        url.SetActive(1);
+        url.SetNextTime(clock.Now() - 1.0 / 24);
         app->Top()->Timer1Timer();
     }
 

@@ -36,8 +36,8 @@ protected:
         url->MaiType = 1;
         url->MaiHour = 9;
         url->MaiMin = 30;
-        url->Active = 1;
-        url->NextTime = now - minutesLate * kMinute;
+        url->SetActive(1);
+        url->SetNextTime(now - minutesLate * kMinute);
         return url;
     }
 
@@ -141,21 +141,21 @@ TEST_F(DispatcherTest, FiredEntriesAreRetiredOrReArmedFromTheMomentOfFiring) {
     Top().Timer1Timer();
 
     const TUrl* once = Top().UrlList->GetUrl("once");
-    EXPECT_EQ(once->Active, 0);
-    EXPECT_DOUBLE_EQ(once->NextTime, now - 3 * kMinute);
+    EXPECT_EQ(once->Active(), 0);
+    EXPECT_DOUBLE_EQ(once->NextTime(), now - 3 * kMinute);
     const TUrl* interval = Top().UrlList->GetUrl("interval");
-    EXPECT_EQ(interval->Active, 1);
-    EXPECT_NEAR(interval->NextTime, firedAt + 2.0 / 24, 1e-9);
+    EXPECT_EQ(interval->Active(), 1);
+    EXPECT_NEAR(interval->NextTime(), firedAt + 2.0 / 24, 1e-9);
     const TUrl* daily = Top().UrlList->GetUrl("daily");
-    EXPECT_EQ(daily->Active, 1);
-    EXPECT_EQ(FormatDateTime(daily->NextTime), "2026/12/17 09:30:00");
+    EXPECT_EQ(daily->Active(), 1);
+    EXPECT_EQ(FormatDateTime(daily->NextTime()), "2026/12/17 09:30:00");
 
     TUrlList saved(clock);
     saved.LoadUrlFile(UrlDat());
     ASSERT_EQ(saved.Count(), 3);
-    EXPECT_EQ(saved.GetUrl("once")->Active, 0);
+    EXPECT_EQ(saved.GetUrl("once")->Active(), 0);
     EXPECT_EQ(saved.GetUrl("once")->Kind, 0);
-    EXPECT_NEAR(saved.GetUrl("interval")->NextTime, firedAt + 2.0 / 24, 1e-9);
+    EXPECT_NEAR(saved.GetUrl("interval")->NextTime(), firedAt + 2.0 / 24, 1e-9);
 }
 
 // A page that did not open is kept where the user can open it by hand, and the user hears
@@ -216,7 +216,7 @@ TEST_F(DispatcherTest, FailedSaveIsReportedAndTheEditorComesBack) {
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Error);
     EXPECT_TRUE(app->Context().frmMain->isEnabled());
-    EXPECT_EQ(Top().UrlList->GetUrl("once")->Active, 0);
+    EXPECT_EQ(Top().UrlList->GetUrl("once")->Active(), 0);
     std::filesystem::remove(paths.ExeFolder());
     std::filesystem::create_directories(paths.ExeFolder());
 }

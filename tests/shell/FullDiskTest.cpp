@@ -35,16 +35,16 @@ protected:
             url->Kind = 1;
             url->IntervalType = 0;
             url->Interval = 1;
-            url->Active = 1;
-            url->NextTime = clock.Now() + 1;
+            url->SetActive(1);
+            url->SetNextTime(clock.Now() + 1);
         }
         due = Top().Urls().AddKey("due every hour");
         due->Url = "https://example.com/due";
         due->Kind = 1;
         due->IntervalType = 1;
         due->Interval = 1;
-        due->Active = 1;
-        due->NextTime = clock.Now() - kOneHour;
+        due->SetActive(1);
+        due->SetNextTime(clock.Now() - kOneHour);
         ASSERT_TRUE(Top().SaveUrls());
         before = ReadFile(UrlDat());
         ASSERT_GT(before.size(), 30000u);
@@ -131,8 +131,8 @@ TEST_F(FullDisk, SaveFailsClearlyKeepsTheOldFileAndSucceedsOnceSpaceReturns) {
     TUrlList saved(clock);
     saved.LoadUrlFile(UrlDat());
     ASSERT_EQ(saved.Count(), Top().Urls().Count());
-    EXPECT_DOUBLE_EQ(saved.GetUrl("due every hour")->NextTime, due->NextTime);
-    EXPECT_GT(due->NextTime, clock.Now());
+    EXPECT_DOUBLE_EQ(saved.GetUrl("due every hour")->NextTime(), due->NextTime());
+    EXPECT_GT(due->NextTime(), clock.Now());
 }
 
 } // namespace

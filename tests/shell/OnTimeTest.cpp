@@ -39,8 +39,8 @@ protected:
         url->MaiType = 1; // daily
         url->MaiHour = 9;
         url->MaiMin = 0;
-        url->Active = 1;
-        url->NextTime = nextTime;
+        url->SetActive(1);
+        url->SetNextTime(nextTime);
         return url;
     }
 
@@ -56,7 +56,7 @@ TEST_F(OnTime, WakeUpIsArmedForTheEarliestDueTimeOfTheArmedEntries) {
     EXPECT_EQ(WakeInMs(), -1); // nothing armed
     Entry("later", 0, start + 10 * kMinute);
     Entry("sooner", 0, start + 3 * kMinute);
-    Entry("inactive", 0, start + kMinute)->Active = 0;
+    Entry("inactive", 0, start + kMinute)->SetActive(0);
     Top().Timer1Timer();
     EXPECT_EQ(WakeInMs(), 3 * 60000 + TfrmTop::kWakeMarginMs);
 
@@ -133,7 +133,8 @@ TEST_F(OnTime, JumpForwardFiresEachMissedEntryOnce) {
     Top().CheckAtOnce();
     EXPECT_TRUE(launcher.launches.empty());
     EXPECT_THAT(PopupKeys(), ElementsAre("once", "daily at nine", "every minute"));
-    EXPECT_NEAR(Top().UrlList->GetUrl("every minute")->NextTime, start + 3 * kHour + kMinute, 1e-9);
+    EXPECT_NEAR(Top().UrlList->GetUrl("every minute")->NextTime(), start + 3 * kHour + kMinute,
+                1e-9);
     Top().CheckAtOnce();
     Top().Timer1Timer();
     EXPECT_EQ(PopupKeys().size(), 3u);

@@ -320,7 +320,7 @@ TEST_F(SimulatedWeek, EveryDueTimeOpensOnceInOrderAndUrlDatFollowsTheRules) {
         url->MaiDay = e.day;
         url->MaiHour = e.hour;
         url->MaiMin = e.minute;
-        url->Active = 1;
+        url->SetActive(1);
         url->UpdateNextTime();
         Arm(e, clock.Now());
     }
@@ -334,8 +334,8 @@ TEST_F(SimulatedWeek, EveryDueTimeOpensOnceInOrderAndUrlDatFollowsTheRules) {
             const TUrl& got = *saved.UrlAt(i);
             const ModelEntry& want = model[static_cast<std::size_t>(i)];
             ASSERT_EQ(got.KeyName, want.key) << when;
-            ASSERT_EQ(got.Active != 0, want.active) << want.key << " " << when;
-            ASSERT_NEAR(got.NextTime, want.next, 0.001 / 86400) << want.key << " " << when;
+            ASSERT_EQ(got.Active() != 0, want.active) << want.key << " " << when;
+            ASSERT_NEAR(got.NextTime(), want.next, 0.001 / 86400) << want.key << " " << when;
         }
     };
     checkUrlDat("when stored");
@@ -376,8 +376,8 @@ TEST_F(SimulatedWeek, EveryDueTimeOpensOnceInOrderAndUrlDatFollowsTheRules) {
         }
     }
 
-    std::printf("%d ticks, %d of them opened entries, %zu openings in all\n", ticks,
-                ticksThatFired, opened);
+    std::printf("%d ticks, %d of them opened entries, %zu openings in all\n", ticks, ticksThatFired,
+                opened);
     // The week had real work in it: every kind fired, the odd hours included.
     EXPECT_GT(ticksThatFired, 5000);
     EXPECT_GT(opened, 20000u);

@@ -61,13 +61,13 @@ TEST_F(ResidentFormTest, EntriesSurviveARestart) {
     Start();
     TUrl* entry = Top().UrlList->AddKey("news");
     entry->Url = "http://news.example/";
-    entry->Active = 1;
-    entry->NextTime = 40000.5;
+    entry->SetActive(1);
+    entry->SetNextTime(40000.5);
     Stop();
     Start();
     ASSERT_EQ(Top().UrlList->Count(), 1);
     EXPECT_EQ(Top().UrlList->UrlAt(0)->Url, "http://news.example/");
-    EXPECT_EQ(Top().UrlList->UrlAt(0)->NextTime, 40000.5);
+    EXPECT_EQ(Top().UrlList->UrlAt(0)->NextTime(), 40000.5);
 }
 
 TEST_F(ResidentFormTest, DamagedUrlDatIsMovedAsideAndNeverOverwritten) {
@@ -133,8 +133,8 @@ TEST_F(ResidentFormTest, NotificationAreaThatNeverAppearsLeavesTheProgramRunning
     TUrl* due = Top().Urls().AddKey("due");
     due->Url = "https://example.com/";
     due->Kind = 0;
-    due->Active = 1;
-    due->NextTime = clock.Now() - kOneHour;
+    due->SetActive(1);
+    due->SetNextTime(clock.Now() - kOneHour);
     Top().Timer1Timer();
     EXPECT_EQ(launcher.launches.size(), 1u);
     EXPECT_FALSE(tray.IsShown());

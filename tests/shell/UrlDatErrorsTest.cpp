@@ -97,8 +97,8 @@ TEST_F(StartupErrors, RepeatedSaveErrorShowsOneBoxAtATime) {
     TUrl* due = Top().Urls().AddKey("due");
     due->Url = "https://example.com/";
     due->Kind = 0;
-    due->Active = 1;
-    due->NextTime = clock.Now() - kOneHour;
+    due->SetActive(1);
+    due->SetNextTime(clock.Now() - kOneHour);
     std::filesystem::remove_all(paths.ExeFolder());
     WriteFile(paths.ExeFolder(), "a file where the folder should be");
     dialogs.onMessage = [&](const FakeDialogs::Shown&) { Top().Timer1Timer(); };

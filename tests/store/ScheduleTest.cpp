@@ -50,15 +50,15 @@ TEST_P(ArmingAnEntry, GivesTheNextDueTime) {
     url.MaiHour = c.schedule.maiHour;
     url.MaiMin = c.schedule.maiMin;
     url.SiteiTime = c.schedule.sitei ? At(c.schedule.sitei) : 0.0;
-    url.Active = 1;
+    url.SetActive(1);
     url.UpdateNextTime();
     if (c.expected == nullptr) {
-        EXPECT_EQ(url.GetNextTime(), 0.0) << FormatDateTime(url.NextTime);
-        EXPECT_EQ(url.Active, 0);
+        EXPECT_EQ(url.GetNextTime(), 0.0) << FormatDateTime(url.NextTime());
+        EXPECT_EQ(url.Active(), 0);
     } else {
         EXPECT_EQ(FormatDateTime(url.GetNextTime()), c.expected);
         EXPECT_NEAR(url.GetNextTime(), At(c.expected), 1e-9);
-        EXPECT_EQ(url.Active, 1);
+        EXPECT_EQ(url.Active(), 1);
     }
 }
 
@@ -149,11 +149,11 @@ TEST(Schedule, IntervalCountsFromTheMomentOfFiring) {
     url.Kind = 1;
     url.IntervalType = 1;
     url.Interval = 3;
-    url.Active = 1;
+    url.SetActive(1);
     url.UpdateNextTime();
     clock.Set(At("2003/04/10 13:18:04"));
     url.UpdateNextTime();
-    EXPECT_EQ(FormatDateTime(url.NextTime), "2003/04/10 16:18:04");
+    EXPECT_EQ(FormatDateTime(url.NextTime()), "2003/04/10 16:18:04");
 }
 
 TEST(Schedule, InactiveEntryIsLeftAlone) {
@@ -162,10 +162,10 @@ TEST(Schedule, InactiveEntryIsLeftAlone) {
     url.Kind = 1;
     url.IntervalType = 0;
     url.Interval = 1;
-    url.NextTime = 123.5;
+    url.SetNextTime(123.5);
     url.UpdateNextTime();
-    EXPECT_EQ(url.NextTime, 123.5);
-    EXPECT_EQ(url.Active, 0);
+    EXPECT_EQ(url.NextTime(), 123.5);
+    EXPECT_EQ(url.Active(), 0);
 }
 
 TEST(Schedule, AdjustDayFitsTheMonthAndRollsThirteenOver) {
@@ -195,8 +195,8 @@ TEST(Schedule, CopyTakesEverythingButTheDescription) {
     TUrl source(clock);
     source.KeyName = "key";
     source.Url = "http://example.com/";
-    source.NextTime = 1234.5;
-    source.Active = 1;
+    source.SetNextTime(1234.5);
+    source.SetActive(1);
     source.Kind = 2;
     source.SiteiTime = 99.25;
     source.DelFlag = 1;
@@ -213,8 +213,8 @@ TEST(Schedule, CopyTakesEverythingButTheDescription) {
     EXPECT_EQ(target.Setsumei, "kept");
     EXPECT_EQ(target.KeyName, "key");
     EXPECT_EQ(target.Url, "http://example.com/");
-    EXPECT_EQ(target.NextTime, 1234.5);
-    EXPECT_EQ(target.Active, 1);
+    EXPECT_EQ(target.NextTime(), 1234.5);
+    EXPECT_EQ(target.Active(), 1);
     EXPECT_EQ(target.Kind, 2);
     EXPECT_EQ(target.SiteiTime, 99.25);
     EXPECT_EQ(target.DelFlag, 1);

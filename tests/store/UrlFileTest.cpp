@@ -84,8 +84,8 @@ TEST_F(UrlFileTest, EmptyListIsEightBytes) {
 TEST_F(UrlFileTest, RecordLayoutByteForByte) {
     TUrlList list(clock);
     TUrl* abc = list.AddKey("abc");
-    abc->Active = 1;
-    abc->NextTime = 2.5;
+    abc->SetActive(1);
+    abc->SetNextTime(2.5);
     abc->Kind = 2;
     abc->SiteiTime = -1.25;
     abc->DelFlag = 1;
@@ -113,8 +113,8 @@ TEST_F(UrlFileTest, FieldsRoundTripAndStayAsStored) {
     const std::string url = Utf8ToCp932("http://例え.jp/ソ").bytes.value();
     TUrl* entry = list.AddKey(key);
     entry->Url = url;
-    entry->Active = 1;
-    entry->NextTime = 100.0; // long past: stays as stored, nothing is recomputed
+    entry->SetActive(1);
+    entry->SetNextTime(100.0); // long past: stays as stored, nothing is recomputed
     entry->Kind = 1;
     entry->IntervalType = 2;
     entry->Interval = 15;
@@ -131,8 +131,8 @@ TEST_F(UrlFileTest, FieldsRoundTripAndStayAsStored) {
     const TUrl* read = loaded.UrlAt(0);
     EXPECT_EQ(Hex(loaded.KeyAt(0)), Hex(key));
     EXPECT_EQ(Hex(read->Url), Hex(url));
-    EXPECT_EQ(read->Active, 1);
-    EXPECT_EQ(read->NextTime, 100.0);
+    EXPECT_EQ(read->Active(), 1);
+    EXPECT_EQ(read->NextTime(), 100.0);
     EXPECT_EQ(read->Interval, 15);
     EXPECT_EQ(read->Setsumei, "");
     EXPECT_EQ(loaded.UrlAt(1)->Url, "");
@@ -267,8 +267,8 @@ TEST_F(UrlFileTest, LargeFileReadsFromDiskAsFromMemory) {
     for (int i = 0; i < 3000; ++i) {
         TUrl* url = written.AddKey("key " + std::to_string(i));
         url->Url = "http://example.com/" + std::string(static_cast<std::size_t>(i % 97), 'a');
-        url->Active = i % 2;
-        url->NextTime = 40000.0 + i;
+        url->SetActive(i % 2);
+        url->SetNextTime(40000.0 + i);
     }
     written.UrlAt(1500)->Url = "http://example.com/?" + std::string(200000, 'q');
     const std::string bytes = Save(written);

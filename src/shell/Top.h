@@ -54,7 +54,8 @@ public:
     // The machine woke from sleep or its clock was set: due entries are handled now.
     void CheckAtOnce();
     int CountDueEntries() const;
-    void CheckDueEntries();
+    // The number of entries that were due.
+    int CheckDueEntries();
     void FinishEntry(TUrl* url);
     // Items waiting in the popup list.
     int PopupItemCount() const;

@@ -108,8 +108,12 @@ void TfrmTop::RunPass(const char* why) {
             top.ArmWakeUp();
         }
     } endOfTick{*this};
-    CheckDueEntries();
-    app_.services.pump.ProcessMessages();
+    // After a pass that opened or handed over entries, what waited meanwhile runs while the
+    // editor is still disabled. A pass that found nothing took microseconds: what waits runs
+    // as the event loop gets it back, without a poll of the event queue every minute.
+    if (CheckDueEntries() > 0) {
+        app_.services.pump.ProcessMessages();
+    }
 }
 
 void TfrmTop::ArmWakeUp() {
@@ -149,7 +153,7 @@ int TfrmTop::CountDueEntries() const {
     return ScanEntries(app_.services.clock.Now()).due;
 }
 
-void TfrmTop::CheckDueEntries() {
+int TfrmTop::CheckDueEntries() {
     const EntryScan scan = ScanEntries(app_.services.clock.Now());
     const int due = scan.due;
     qCDebug(lcDispatcher, "tick: %d due", due);
@@ -157,7 +161,7 @@ void TfrmTop::CheckDueEntries() {
         if (ticking_) {
             lastScan_ = scan; // nothing changed: the tick's end arms the wake-up from this walk
         }
-        return;
+        return 0;
     }
     const int count = UrlList->Count();
     const double now = app_.services.clock.Now();
@@ -184,6 +188,7 @@ void TfrmTop::CheckDueEntries() {
     if (!failure.isEmpty()) {
         TellLaunchFailure(failure);
     }
+    return due;
 }
 
 bool TfrmTop::OpenDueEntry(TUrl* url, QString& failure) {

@@ -92,7 +92,9 @@ TEST_P(DispatcherTick, OpensOrListsTheDueEntries) {
     // Showing a hidden popup grows it in 15 steps; it is shown once per tick at most.
     EXPECT_EQ(static_cast<int>(pump.sleeps.size()) - sleepsBefore, c.popup.empty() ? 0 : 15);
     EXPECT_EQ(std::filesystem::exists(UrlDat()), c.saved);
-    EXPECT_TRUE(editorDisabledDuringTick);
+    // What waits is let through during the tick, with the editor disabled, only after a pass
+    // that found something due; otherwise it runs once the tick has returned.
+    EXPECT_EQ(editorDisabledDuringTick, c.saved);
     EXPECT_TRUE(app->Context().frmMain->isEnabled());
     for (const auto& launch : launcher.launches) {
         EXPECT_EQ(launch.browserPath, "\"/usr/bin/web\"");
@@ -115,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Nothing can be typed into a hidden editor, so a tick leaves it alone; an editor opened
 // while the tick runs (from the events it lets through) stays disabled until the tick ends.
 TEST_F(DispatcherTest, AHiddenEditorIsLeftAloneAndOneOpenedDuringATickWaitsForItsEnd) {
+    Entry("due", 3);
     TfrmMain& editor = *app->Context().frmMain;
     bool enabledWhileHidden = false;
     bool disabledOnceOpened = false;

@@ -55,6 +55,10 @@ public:
     virtual void OpenEditor() = 0;
 };
 
+// When a form makes its controls: at once, or when it is first needed (shown, filled, or its
+// controls reached through EnsureBuilt), which keeps a resident program that nobody opens small.
+enum class Controls { Now, WhenFirstNeeded };
+
 // The one application object: the services and the five forms, which reach each other
 // through it. Forms that do not exist yet are null.
 struct TApp {

@@ -16,8 +16,12 @@ QFont Face(const char* family, int pixelHeight, bool bold) {
 
 } // namespace
 
-QFont PGothic(int pixelHeight, bool bold) { return Face("ＭＳ Ｐゴシック", pixelHeight, bold); }
-QFont Gothic(int pixelHeight, bool bold) { return Face("ＭＳ ゴシック", pixelHeight, bold); }
+QFont PGothic(int pixelHeight, bool bold) {
+    return Face("ＭＳ Ｐゴシック", pixelHeight, bold);
+}
+QFont Gothic(int pixelHeight, bool bold) {
+    return Face("ＭＳ ゴシック", pixelHeight, bold);
+}
 
 void SetGround(QWidget& widget, const QColor& color) {
     QPalette palette = widget.palette();

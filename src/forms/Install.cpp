@@ -26,14 +26,24 @@ bool HasText(const std::string& text) {
 
 } // namespace
 
-TfrmInstall::TfrmInstall(TApp& app) : app_(app) {
+TfrmInstall::TfrmInstall(TApp& app, Controls controls) : app_(app) {
+    app_.frmInstall = this;
+    FormCreate();
+    if (controls == Controls::Now) {
+        EnsureBuilt();
+    }
+}
+
+void TfrmInstall::EnsureBuilt() {
+    if (built_) {
+        return;
+    }
+    built_ = true;
     BuildLayout();
     connect(clbUrlList, &TKeyListBox::UserSelectionChanged, this, [this] { clbUrlListClick(); });
     ybInstall->OnBtnClick = [this](TGlimButton*) { ybInstallBtnClick(); };
     ybClose->OnBtnClick = [this](TGlimButton*) { ybCloseBtnClick(); };
-    app_.frmInstall = this;
     CenterOnScreen();
-    FormCreate();
 }
 
 TfrmInstall::~TfrmInstall() {
@@ -47,6 +57,7 @@ void TfrmInstall::FormCreate() {
 }
 
 void TfrmInstall::ShowInstall(TUrlList& list) {
+    EnsureBuilt();
     FInstallList = &list;
     clbUrlList->clear();
     for (int i = 0; i < list.Count(); ++i) {
@@ -145,6 +156,7 @@ void TfrmInstall::InstallChecked() {
 }
 
 void TfrmInstall::showEvent(QShowEvent* event) {
+    EnsureBuilt();
     QDialog::showEvent(event);
     CenterOnScreen();
 }

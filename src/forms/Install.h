@@ -21,12 +21,14 @@ class TfrmInstall final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TfrmInstall(TApp& app);
+    explicit TfrmInstall(TApp& app, Controls controls = Controls::Now);
     ~TfrmInstall() override;
 
     // Offers the entries and returns when the dialog has closed; entries ticked and confirmed
     // with "データの追加" are in the program's list by then and the editor is open.
     void ShowInstall(TUrlList& list);
+    // Makes the controls if they are not made yet.
+    void EnsureBuilt();
 
     void FormCreate();
     void clbUrlListClick();
@@ -54,6 +56,7 @@ private:
     void InstallChecked();
 
     TApp& app_;
+    bool built_ = false;
     TUrlList* FInstallList = nullptr;
 };
 

@@ -96,6 +96,7 @@ void TfrmKanban::btOkClick() {
     btOk->hide();
     btClose->hide();
     if (app_.frmInstall && CanMoveItself()) {
+        app_.frmInstall->EnsureBuilt(); // placed where it will open
         move(x(), app_.frmInstall->frameGeometry().top() - height() - 5);
     }
     if (app_.frmMain) {

@@ -42,13 +42,25 @@ constexpr Qt::WindowFlags kFixedWindowWithCloseBox =
 
 } // namespace
 
-TfrmMain::TfrmMain(TApp& app) : QMainWindow(nullptr, kFixedWindowWithCloseBox), app_(app) {
+TfrmMain::TfrmMain(TApp& app, Controls controls)
+    : QMainWindow(nullptr, kFixedWindowWithCloseBox), app_(app) {
+    app_.frmMain = this;
+    if (controls == Controls::Now) {
+        EnsureBuilt();
+    }
+}
+
+void TfrmMain::EnsureBuilt() {
+    if (built_) {
+        return;
+    }
+    built_ = true;
     BuildControls();
     BuildMenu();
     SetTabOrder();
     ConnectHandlers();
     new HintWatcher(*this);
-    app_.frmMain = this;
+    ShowStartupItems();
 }
 
 TfrmMain::~TfrmMain() {
@@ -100,6 +112,7 @@ void TfrmMain::ShowAppHint(const QString& hint) {
 
 // The window opens in the middle of the screen; after that it stays where the user put it.
 void TfrmMain::showEvent(QShowEvent* event) {
+    EnsureBuilt();
     QMainWindow::showEvent(event);
     if (placed_) {
         return;

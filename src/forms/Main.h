@@ -42,8 +42,10 @@ class TfrmMain final : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TfrmMain(TApp& app);
+    explicit TfrmMain(TApp& app, Controls controls = Controls::Now);
     ~TfrmMain() override;
+    // Makes the controls if they are not made yet.
+    void EnsureBuilt();
 
     // Moving between the entry's fields and the controls.
     void ClearEditor();
@@ -182,7 +184,11 @@ private:
     ResidentForm& Top() const;
     TUrlList& Urls() const;
 
+    void ShowStartupItems();
+
     TApp& app_;
+    bool built_ = false;
+    std::optional<bool> startupShortcutSeen_; // none before the first look
     bool placed_ = false;
     KeyTextCache keyTexts_;
     FavoritesHarvest lastHarvest_;

@@ -39,6 +39,7 @@ std::array<TfrmMain::BoxAndArrows, 3> TfrmMain::PeriodicBoxes() const {
 }
 
 void TfrmMain::ClearEditor() {
+    EnsureBuilt();
     edUrl->clear();
     edUrl->setEnabled(false);
     ybOpenURL->setEnabled(false);
@@ -214,10 +215,12 @@ void TfrmMain::lbUrlListClick() {
 }
 
 void TfrmMain::SetScrollWidth() {
+    EnsureBuilt();
     lbUrlList->SetScrollExtent(lbUrlList->WidestText(font()) + kScrollMargin);
 }
 
 void TfrmMain::SetKeyList(const TUrlList& urls) {
+    EnsureBuilt();
     const QFont shownIn = font();
     keyTexts_.BeginListing(urls.Count(), shownIn);
     lbUrlList->FillRows(

@@ -240,6 +240,7 @@ constexpr std::size_t kInfoFileReadLimit = 1 << 20;
 
 // Opens the event page that info.pb, beside the program, names.
 void TfrmMain::ybWebBtnClick() {
+    EnsureBuilt();
     Dialogs& dialogs = app_.services.dialogs;
     const std::filesystem::path path = app_.services.paths.ExeFolder() / "info.pb";
     std::error_code ignored;

@@ -49,6 +49,7 @@ QString HarvestNotice(const FavoritesHarvest& harvest) {
 } // namespace
 
 void TfrmMain::ybOkiniBtnClick() {
+    EnsureBuilt();
     TfrmInstall* install = app_.frmInstall;
     if (!install) {
         return;

@@ -90,10 +90,19 @@ bool TfrmMain::DeleteStartup() {
 void TfrmMain::UpdateStartupMenu() {
     std::error_code ignored;
     const bool shortcutExists = fs::exists(fs::symlink_status(StartupShortcutPath(), ignored));
-    mmRegist->setVisible(!shortcutExists);
-    mmSDel->setVisible(shortcutExists);
+    startupShortcutSeen_ = shortcutExists;
+    ShowStartupItems();
     if (OnStartupMenuUpdate) {
         OnStartupMenuUpdate(shortcutExists);
+    }
+}
+
+// The menu's items follow the last look at the Startup folder, also when the menu is made
+// after it.
+void TfrmMain::ShowStartupItems() {
+    if (built_ && startupShortcutSeen_) {
+        mmRegist->setVisible(!*startupShortcutSeen_);
+        mmSDel->setVisible(*startupShortcutSeen_);
     }
 }
 

@@ -46,11 +46,21 @@ std::string KeyOf(const QListWidgetItem& item) {
 
 } // namespace
 
-TfrmPopup::TfrmPopup(TApp& app) : QWidget(nullptr), app_(app) {
-    BuildLayout();
-    BindEvents();
+TfrmPopup::TfrmPopup(TApp& app, Controls controls) : QWidget(nullptr), app_(app) {
     app_.frmPopup = this;
     FormCreate();
+    if (controls == Controls::Now) {
+        EnsureBuilt();
+    }
+}
+
+void TfrmPopup::EnsureBuilt() {
+    if (built_) {
+        return;
+    }
+    built_ = true;
+    BuildLayout();
+    BindEvents();
 }
 
 TfrmPopup::~TfrmPopup() {
@@ -72,6 +82,10 @@ void TfrmPopup::BindEvents() {
     connect(mmDel, &QAction::triggered, this, [this] { mmDelClick(); });
     connect(mmInfo, &QAction::triggered, this, [this] { mmInfoClick(); });
     ybClose->OnBtnClick = [this](TGlimButton*) { ybCloseBtnClick(); };
+    const QAbstractItemModel* rows = lbUrlList->model();
+    connect(rows, &QAbstractItemModel::rowsInserted, this, &TfrmPopup::ItemsChanged);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, &TfrmPopup::ItemsChanged);
+    connect(rows, &QAbstractItemModel::modelReset, this, &TfrmPopup::ItemsChanged);
 }
 
 void TfrmPopup::FormCreate() {
@@ -87,12 +101,13 @@ bool TfrmPopup::IsGrowing() const {
 }
 
 int TfrmPopup::ItemCount() const {
-    return lbUrlList->count();
+    return built_ ? lbUrlList->count() : 0;
 }
 
 void TfrmPopup::AddUrl(const TUrl* url) {
     if (!url)
         return;
+    EnsureBuilt();
     for (int row = 0; row < lbUrlList->count(); ++row) {
         if (KeyNamesEqual(KeyOf(*lbUrlList->item(row)), url->KeyName)) {
             delete lbUrlList->takeItem(row);
@@ -106,6 +121,7 @@ void TfrmPopup::AddUrl(const TUrl* url) {
 }
 
 void TfrmPopup::ShowUrlList() {
+    EnsureBuilt();
     SetScrollWidth();
     if (isVisible())
         BringToFront();
@@ -159,6 +175,7 @@ void TfrmPopup::SetOuterHeight(int outerHeight) {
 }
 
 void TfrmPopup::showEvent(QShowEvent* event) {
+    EnsureBuilt();
     QWidget::showEvent(event);
     if (!event->spontaneous())
         FormShow();
@@ -188,7 +205,9 @@ void TfrmPopup::FormClose() {
 
 void TfrmPopup::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    AlignPanels();
+    if (built_) {
+        AlignPanels();
+    }
 }
 
 void TfrmPopup::SetScrollWidth() {

@@ -23,7 +23,7 @@ class TfrmPopup final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TfrmPopup(TApp& app);
+    explicit TfrmPopup(TApp& app, Controls controls = Controls::Now);
     ~TfrmPopup() override;
 
     // Lists a copy of the entry on top; a key name already listed (in any letter case) moves
@@ -31,7 +31,10 @@ public:
     void AddUrl(const TUrl* url);
     // Brings the list to the user's attention; a hidden popup is placed and grows into view.
     void ShowUrlList();
+    // 0 until the controls are made.
     int ItemCount() const;
+    // Makes the controls if they are not made yet.
+    void EnsureBuilt();
     // True while a hidden popup grows into view, letting other events run between its steps.
     bool IsGrowing() const;
 
@@ -56,6 +59,10 @@ public:
     QAction* mmDel = nullptr;
     QAction* mmInfo = nullptr;
 
+signals:
+    // Items were added to or removed from the list.
+    void ItemsChanged();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -75,6 +82,7 @@ private:
     QString DetailsOf(const TUrl& copy) const;
 
     TApp& app_;
+    bool built_ = false;
     std::unique_ptr<TUrlList> FUrls;
     int FHoverIndex = -1;
     int growths_ = 0;

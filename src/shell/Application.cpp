@@ -22,9 +22,10 @@ Application::~Application() {
 namespace {
 
 // A form that cannot be made is reported like any other error, and start-up goes on.
-template <typename Form> void Make(std::unique_ptr<Form>& form, TApp& app) {
+template <typename Form, typename... Options>
+void Make(std::unique_ptr<Form>& form, TApp& app, Options... options) {
     try {
-        form = std::make_unique<Form>(app);
+        form = std::make_unique<Form>(app, options...);
     } catch (const std::exception& error) {
         app.services.dialogs.ShowError(QString::fromStdString(error.what()),
                                        QString::fromUtf8(kApplicationTitle));
@@ -33,15 +34,15 @@ template <typename Form> void Make(std::unique_ptr<Form>& form, TApp& app) {
 
 } // namespace
 
-void Application::CreateForms() {
+void Application::CreateForms(Controls controls) {
     Make(top_, app_);
     if (!top_) {
         return;
     }
     top_->OnClose = [] { QCoreApplication::exit(0); };
-    Make(main_, app_);
-    Make(popup_, app_);
-    Make(install_, app_);
+    Make(main_, app_, controls);
+    Make(popup_, app_, controls);
+    Make(install_, app_, controls);
     Make(kanban_, app_);
     // Each window of the program is given the icon itself. An icon for the whole application
     // would go to the tray icon's own window too, which would then draw every size of it and

@@ -21,7 +21,8 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    void CreateForms();
+    // The editor, the popup and the install dialog make their controls as `controls` says.
+    void CreateForms(Controls controls = Controls::WhenFirstNeeded);
     void DestroyForms();
     // Another start of the program asks for the editor: shown at once, or as soon as the
     // forms exist when it comes while they are being made.

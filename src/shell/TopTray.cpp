@@ -3,9 +3,7 @@
 
 #include "forms/Main.h"
 #include "forms/Popup.h"
-#include "forms/PopupListBox.h"
 
-#include <QAbstractItemModel>
 #include <QAction>
 
 namespace pagebell {
@@ -19,11 +17,7 @@ void TfrmTop::FollowPopupList() {
     if (!app_.frmPopup) {
         return;
     }
-    const QAbstractItemModel* rows = app_.frmPopup->lbUrlList->model();
-    const auto update = [this] { UpdateUrlViewItem(); };
-    connect(rows, &QAbstractItemModel::rowsInserted, this, update);
-    connect(rows, &QAbstractItemModel::rowsRemoved, this, update);
-    connect(rows, &QAbstractItemModel::modelReset, this, update);
+    connect(app_.frmPopup, &TfrmPopup::ItemsChanged, this, [this] { UpdateUrlViewItem(); });
 }
 
 void TfrmTop::OpenEditor() {

@@ -87,7 +87,7 @@ protected:
         TUrlList(clock).SaveUrlFile(UrlDat());
         app = std::make_unique<Application>(
             Services{clock, dialogs, launcher, pump, paths, tray, associations, bookmarks});
-        app->CreateForms();
+        app->CreateForms(Controls::Now);
         app->Top()->OnClose = [this] { ++closeRequests; };
         Top().SetBrowserPath(kBrowser);
         if (!app->Context().frmMain) {

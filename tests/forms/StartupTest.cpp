@@ -91,6 +91,19 @@ TEST_F(StartupTest, AShortcutLeftFromAnEarlierRunShowsTheDeleteItemsAtStart) {
     EXPECT_EQ(VisibleItems(), DeleteItems());
 }
 
+// An editor that makes its menu after the program looked at the Startup folder shows what was
+// seen then, like the tray's menu.
+TEST_F(StartupTest, AnEditorMadeLaterShowsTheItemsOfTheLastLook) {
+    Stop();
+    WriteFile(Shortcut(), "[Desktop Entry]\n");
+    Start(Controls::WhenFirstNeeded);
+    RunFirstLoopTurn();
+    EXPECT_EQ(app->Context().frmMain->S1, nullptr);
+    fs::remove(Shortcut()); // not looked at again until the next refresh
+    Top().OpenEditor();
+    EXPECT_EQ(VisibleItems(), DeleteItems());
+}
+
 TEST_F(StartupTest, EditorRegistersIntoAStartupFolderItCreatesAndSaysSo) {
     RunFirstLoopTurn();
     fs::remove_all(StartupFolder());

@@ -22,10 +22,12 @@ class AppFixture {
 public:
     AppFixture() : paths(folder.Path()) {}
 
-    Application& Start() {
+    // The forms make their controls at once unless told otherwise, so that tests can reach
+    // them; the program itself makes them when first needed.
+    Application& Start(Controls controls = Controls::Now) {
         app = std::make_unique<Application>(
             Services{clock, dialogs, launcher, pump, paths, tray, associations});
-        app->CreateForms();
+        app->CreateForms(controls);
         app->Top()->OnClose = [this] { ++closeRequests; };
         return *app;
     }

@@ -105,7 +105,7 @@ protected:
     void StartProgram() {
         app = std::make_unique<Application>(
             Services{clock, dialogs, launcher, pump, paths, tray, associations});
-        app->CreateForms();
+        app->CreateForms(Controls::Now);
         app->Top()->OnClose = [] {};
         app->Top()->BrowserPath = "\"" + entry.string() + "\"";
     }

@@ -302,7 +302,7 @@ TEST_F(SimulatedWeek, EveryDueTimeOpensOnceInOrderAndUrlDatFollowsTheRules) {
         << "the zone's rules were not taken";
     app = std::make_unique<Application>(
         Services{clock, dialogs, launcher, pump, paths, tray, associations});
-    app->CreateForms();
+    app->CreateForms(Controls::Now);
     TfrmTop& top = *app->Top();
     top.BrowserPath = "\"/usr/bin/web\"";
 

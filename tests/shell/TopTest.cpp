@@ -1,6 +1,7 @@
 #include "forms/Install.h"
 #include "forms/Kanban.h"
 #include "forms/Main.h"
+#include "forms/MainKeyList.h"
 #include "forms/Popup.h"
 #include "forms/PopupListBox.h"
 #include "shell/AppFixture.h"
@@ -165,6 +166,41 @@ TEST_F(ResidentFormTest, UrlListViewItemFollowsThePopupListWithoutTheMenuOpening
     app->Context().frmPopup->lbUrlList->setCurrentRow(0);
     app->Context().frmPopup->mmDelClick();
     EXPECT_FALSE(Top().mmUrlView->isVisible());
+}
+
+// The program makes the editor's, the popup's and the install dialog's controls when they are
+// first needed, so a resident program that only ticks keeps neither their widgets nor fonts.
+TEST_F(ResidentFormTest, FormsMakeTheirControlsWhenFirstNeeded) {
+    Start(Controls::WhenFirstNeeded);
+    const TApp& context = app->Context();
+    const auto armed = [&](const char* key, double at) {
+        TUrl* url = Top().Urls().AddKey(key);
+        url->Url = "https://example.com/"s + key;
+        url->Kind = 0;
+        url->SetActive(1);
+        url->SetNextTime(at);
+    };
+    armed("later", clock.Now() + 1);
+    Top().Timer1Timer();
+    tray.RightClick();
+    EXPECT_EQ(context.frmMain->lbUrlList, nullptr);
+    EXPECT_EQ(context.frmPopup->lbUrlList, nullptr);
+    EXPECT_EQ(context.frmInstall->clbUrlList, nullptr);
+    EXPECT_FALSE(Top().mmUrlView->isVisible());
+
+    armed("first", clock.Now() - kOneHour);
+    armed("second", clock.Now() - kOneHour);
+    Top().Timer1Timer(); // two due: they go to the popup
+    EXPECT_THAT(PopupKeys(), testing::ElementsAre("second", "first"));
+    EXPECT_TRUE(context.frmPopup->isVisible());
+    EXPECT_TRUE(Top().mmUrlView->isVisible());
+    EXPECT_EQ(context.frmMain->lbUrlList, nullptr);
+
+    Top().TrayDoubleClick();
+    ASSERT_NE(context.frmMain->lbUrlList, nullptr);
+    EXPECT_TRUE(context.frmMain->isVisible());
+    EXPECT_EQ(context.frmMain->lbUrlList->count(), 3);
+    EXPECT_EQ(context.frmInstall->clbUrlList, nullptr);
 }
 
 TEST_F(ResidentFormTest, UrlListViewItemIsHiddenWhileThePopupListsNothing) {

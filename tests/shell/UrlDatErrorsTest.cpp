@@ -80,7 +80,7 @@ TEST_F(StartupErrors, ErrorWhileTheFormsAreMadeIsShownAndStartUpGoesOn) {
     ThrowingPaths throwing(paths);
     app = std::make_unique<Application>(
         Services{clock, dialogs, launcher, pump, throwing, tray, associations});
-    app->CreateForms();
+    app->CreateForms(Controls::Now);
     ASSERT_NE(app->Top(), nullptr);
     EXPECT_NE(app->Context().frmMain, nullptr);
     EXPECT_NE(app->Context().frmKanban, nullptr);

@@ -43,7 +43,8 @@ public:
     virtual ~ResidentForm() = default;
     virtual TUrlList& Urls() = 0;
     virtual bool IsFirstRun() const = 0;
-    virtual const std::string& GetBrowserPath() const = 0;
+    // The desktop's web browser, in quotes; looked up when first asked for.
+    virtual const std::string& GetBrowserPath() = 0;
     virtual void SetBrowserPath(std::string path) = 0;
     // url.dat in the program's folder.
     virtual std::filesystem::path UrlFilePath() const = 0;
@@ -58,6 +59,10 @@ public:
 // When a form makes its controls: at once, or when it is first needed (shown, filled, or its
 // controls reached through EnsureBuilt), which keeps a resident program that nobody opens small.
 enum class Controls { Now, WhenFirstNeeded };
+
+// The desktop's web browser as the program keeps it: the handler's desktop entry in quotes,
+// two quotes when there is none.
+std::string QuotedWebBrowser(const Associations& associations);
 
 // The one application object: the services and the five forms, which reach each other
 // through it. Forms that do not exist yet are null.

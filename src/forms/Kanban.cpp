@@ -3,7 +3,6 @@
 #include "forms/Install.h"
 #include "forms/KanbanGlide.h"
 #include "forms/Main.h"
-#include "platform/Associations.h"
 #include "platform/Pump.h"
 
 #include <QCloseEvent>
@@ -59,7 +58,6 @@ void TfrmKanban::Timer1Timer() {
     if (editor) {
         editor->UpdateStartupMenu();
     }
-    FindBrowser();
     if (!app_.frmTop || !app_.frmTop->IsFirstRun()) {
         AllowClose = true;
         close();
@@ -150,19 +148,6 @@ void TfrmKanban::Wait(int milliseconds) {
 
 bool TfrmKanban::CanMoveItself() const {
     return !QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
-}
-
-// The desktop names its web browser without any file of ours: the handler's desktop entry is
-// kept, in quotes, as the browser to start.
-void TfrmKanban::FindBrowser() {
-    const std::filesystem::path browser = app_.services.associations.FindWebBrowser();
-    if (app_.frmTop) {
-        // Appended piece by piece: GCC 12 at -O3 takes "\"" + string for an overlapping copy.
-        std::string quoted(1, '"');
-        quoted += browser.string();
-        quoted += '"';
-        app_.frmTop->SetBrowserPath(std::move(quoted));
-    }
 }
 
 void TfrmKanban::closeEvent(QCloseEvent* event) {

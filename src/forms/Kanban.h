@@ -30,9 +30,6 @@ public:
 
     void FormCreate();
     void Timer1Timer();
-    // Stores the default web browser's desktop entry, in double quotes, as the resident
-    // form's browser path; two quotes alone when the desktop names no web browser.
-    void FindBrowser();
     void SetMessage(const QString& text);
     void btOkClick();
     void btCloseClick();

@@ -58,6 +58,15 @@ std::filesystem::path TfrmTop::UrlFilePath() const {
     return app_.services.paths.ExeFolder() / "url.dat";
 }
 
+// Looked up when a page is first opened rather than at start: finding it loads GIO and its
+// libraries, which a resident program that opens nothing all day need not keep.
+const std::string& TfrmTop::GetBrowserPath() {
+    if (BrowserPath.empty()) {
+        BrowserPath = QuotedWebBrowser(app_.services.associations);
+    }
+    return BrowserPath;
+}
+
 void TfrmTop::FormCreate() {
     AddTrayIcon();
     UrlList = std::make_unique<TUrlList>(app_.services.clock);

@@ -37,7 +37,7 @@ public:
     // ResidentForm
     TUrlList& Urls() override { return *UrlList; }
     bool IsFirstRun() const override { return FirstRun; }
-    const std::string& GetBrowserPath() const override { return BrowserPath; }
+    const std::string& GetBrowserPath() override;
     void SetBrowserPath(std::string path) override { BrowserPath = std::move(path); }
     std::filesystem::path UrlFilePath() const override;
     bool SaveUrls() override;
@@ -96,7 +96,7 @@ public:
 
     std::unique_ptr<TUrlList> UrlList;
     bool FirstRun = true;
-    std::string BrowserPath;
+    std::string BrowserPath; // empty until looked up; two quotes when there is no browser
 
     // Where a url.dat that could not be read was moved; empty when it loaded.
     std::filesystem::path DamagedFilePath;

@@ -192,7 +192,7 @@ int TfrmTop::CheckDueEntries() {
 }
 
 bool TfrmTop::OpenDueEntry(TUrl* url, QString& failure) {
-    const LaunchResult result = app_.services.launcher.Open(BrowserPath, url->Url);
+    const LaunchResult result = app_.services.launcher.Open(GetBrowserPath(), url->Url);
     if (result.opened) {
         qCDebug(lcDispatcher, "opened %s", url->KeyName.c_str());
         launchFailureTold_ = false;

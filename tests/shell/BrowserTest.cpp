@@ -60,7 +60,8 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// The banner's tick asks the desktop for its web browser and writes nothing.
+// The desktop is asked for its web browser when a page is first opened, once, and nothing is
+// written.
 class FindBrowserTest : public testing::Test, public AppFixture {};
 
 TEST_F(FindBrowserTest, HandlerEntryIsKeptInQuotesAndNoFileIsWritten) {
@@ -69,15 +70,24 @@ TEST_F(FindBrowserTest, HandlerEntryIsKeptInQuotesAndNoFileIsWritten) {
     TfrmKanban& banner = *app->Context().frmKanban;
     banner.Timer1Timer();
     EXPECT_FALSE(banner.Timer1->isActive());
-    EXPECT_EQ(Top().BrowserPath, "\"/usr/share/applications/My Browser.desktop\"");
+    EXPECT_EQ(associations.asked, 0);
+
+    TUrl* due = Top().Urls().AddKey("due");
+    due->Url = "https://example.com/";
+    due->Kind = 0;
+    due->SetActive(1);
+    due->SetNextTime(clock.Now() - kOneHour);
+    Top().Timer1Timer();
+    ASSERT_EQ(launcher.launches.size(), 1u);
+    EXPECT_EQ(launcher.launches[0].browserPath, "\"/usr/share/applications/My Browser.desktop\"");
+    EXPECT_EQ(Top().GetBrowserPath(), "\"/usr/share/applications/My Browser.desktop\"");
     EXPECT_EQ(associations.asked, 1);
     EXPECT_TRUE(fs::is_empty(paths.TempFolder()));
 }
 
 TEST_F(FindBrowserTest, NoBrowserGivesTwoQuotes) {
     Start();
-    app->Context().frmKanban->FindBrowser();
-    EXPECT_EQ(Top().BrowserPath, "\"\"");
+    EXPECT_EQ(Top().GetBrowserPath(), "\"\"");
 }
 
 // The desktop's own lookup, run in a child process of its own: GIO reads the XDG folders

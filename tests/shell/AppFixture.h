@@ -43,6 +43,15 @@ public:
         }
         return keys;
     }
+    // An entry of the program's list due once, at `at`.
+    TUrl* Armed(const std::string& key, const std::string& url, double at) {
+        TUrl* entry = Top().Urls().AddKey(key);
+        entry->Url = url;
+        entry->Kind = 0;
+        entry->SetActive(1);
+        entry->SetNextTime(at);
+        return entry;
+    }
     std::filesystem::path UrlDat() const { return paths.ExeFolder() / "url.dat"; }
 
     std::string ReadFile(const std::filesystem::path& path) const {

@@ -72,11 +72,7 @@ TEST_F(FindBrowserTest, HandlerEntryIsKeptInQuotesAndNoFileIsWritten) {
     EXPECT_FALSE(banner.Timer1->isActive());
     EXPECT_EQ(associations.asked, 0);
 
-    TUrl* due = Top().Urls().AddKey("due");
-    due->Url = "https://example.com/";
-    due->Kind = 0;
-    due->SetActive(1);
-    due->SetNextTime(clock.Now() - kOneHour);
+    Armed("due", "https://example.com/", clock.Now() - kOneHour);
     Top().Timer1Timer();
     ASSERT_EQ(launcher.launches.size(), 1u);
     EXPECT_EQ(launcher.launches[0].browserPath, "\"/usr/share/applications/My Browser.desktop\"");

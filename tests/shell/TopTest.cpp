@@ -131,11 +131,7 @@ TEST_F(ResidentFormTest, NotificationAreaThatNeverAppearsLeavesTheProgramRunning
     EXPECT_THAT(dialogs.shown[0].text.toStdString(),
                 HasSubstr("もう一度起動するとエディタが開きます"));
 
-    TUrl* due = Top().Urls().AddKey("due");
-    due->Url = "https://example.com/";
-    due->Kind = 0;
-    due->SetActive(1);
-    due->SetNextTime(clock.Now() - kOneHour);
+    Armed("due", "https://example.com/", clock.Now() - kOneHour);
     Top().Timer1Timer();
     EXPECT_EQ(launcher.launches.size(), 1u);
     EXPECT_FALSE(tray.IsShown());
@@ -174,11 +170,7 @@ TEST_F(ResidentFormTest, FormsMakeTheirControlsWhenFirstNeeded) {
     Start(Controls::WhenFirstNeeded);
     const TApp& context = app->Context();
     const auto armed = [&](const char* key, double at) {
-        TUrl* url = Top().Urls().AddKey(key);
-        url->Url = "https://example.com/"s + key;
-        url->Kind = 0;
-        url->SetActive(1);
-        url->SetNextTime(at);
+        Armed(key, "https://example.com/"s + key, at);
     };
     armed("later", clock.Now() + 1);
     Top().Timer1Timer();

@@ -64,6 +64,11 @@ void TfrmPopup::EnsureBuilt() {
 }
 
 TfrmPopup::~TfrmPopup() {
+    // The list box clears its items as it goes, after this form has ended: nothing may reach
+    // the form by then.
+    if (built_) {
+        lbUrlList->model()->disconnect(this);
+    }
     FormDestroy();
     if (app_.frmPopup == this)
         app_.frmPopup = nullptr;

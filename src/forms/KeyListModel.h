@@ -33,7 +33,6 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
     void SetCheckable(bool checkable) { checkable_ = checkable; }
-    bool Checkable() const { return checkable_; }
 
     const Row& RowAt(int row) const { return rows_[static_cast<std::size_t>(row)]; }
     Row& RowAt(int row) { return rows_[static_cast<std::size_t>(row)]; }

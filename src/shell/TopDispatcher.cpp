@@ -27,8 +27,7 @@ constexpr double kSecondsPerDay = 86400.0;
 // The wake-up is never armed further ahead than this (a timer's interval is an int of ms).
 constexpr double kLongestWakeSeconds = 6 * 3600.0;
 bool IsDue(const TUrl* url, double now) {
-    return url && url->Active() != 0 &&
-           url->GetNextTime() < now + TfrmTop::kDueToleranceSeconds / kSecondsPerDay;
+    return url && url->DueTime() < now + TfrmTop::kDueToleranceSeconds / kSecondsPerDay;
 }
 
 } // namespace

@@ -7,12 +7,10 @@
 
 namespace pagebell {
 
-TUrl::TUrl(const TUrl& other)
-    : KeyName(other.KeyName), Url(other.Url), Kind(other.Kind), SiteiTime(other.SiteiTime),
-      DelFlag(other.DelFlag), IntervalType(other.IntervalType), Interval(other.Interval),
-      MaiType(other.MaiType), MaiDay(other.MaiDay), MaiHour(other.MaiHour), MaiMin(other.MaiMin),
-      Setsumei(other.Setsumei), nextTime_(other.nextTime_), active_(other.active_),
-      clock_(other.clock_) {}
+TUrl::TUrl(const TUrl& other) : clock_(other.clock_) {
+    Copy(other);
+    Setsumei = other.Setsumei;
+}
 
 TUrl& TUrl::operator=(const TUrl& other) {
     if (this != &other) {

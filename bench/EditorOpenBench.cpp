@@ -4,6 +4,8 @@
 // size and font, rows of one size like the key list's), and painting it:
 //   BM_OpenEditor/N        TfrmTop::mnuUrlClick on a hidden editor, then the paint
 //   BM_FillListWidget/N    clear(), addItems(the key names), then the paint
+// Both run the event loop until their list has painted its visible rows: a stock list lays its
+// rows out on a timer of its own, after the first paint, and paints them on the next pass.
 // The application runs on fake services, offscreen.
 #include "BenchApp.h"
 
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QStyledItemDelegate>
 
 #include <benchmark/benchmark.h>
 
@@ -23,27 +26,59 @@
 namespace pagebell::bench {
 namespace {
 
+// Counts the rows a list paints and otherwise leaves them to the list's own delegate.
+class RowPaintCounter final : public QStyledItemDelegate {
+public:
+    explicit RowPaintCounter(QAbstractItemView& view)
+        : QStyledItemDelegate(&view), inner_(view.itemDelegate()) {
+        view.setItemDelegate(this);
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        ++painted;
+        inner_->paint(painter, option, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return inner_->sizeHint(option, index);
+    }
+    mutable int painted = 0;
+
+private:
+    QAbstractItemDelegate* inner_;
+};
+
+// Runs the event loop until the list has painted rows; false when it never does.
+bool ProcessEventsUntilRowsPainted(RowPaintCounter& rows) {
+    rows.painted = 0;
+    for (int pass = 0; pass < 10 && rows.painted == 0; ++pass) {
+        QApplication::processEvents();
+    }
+    return rows.painted > 0;
+}
+
 void BM_OpenEditor(benchmark::State& state) {
     BenchApp& app = SharedBenchApp(static_cast<int>(state.range(0)));
     TfrmMain& editor = *app.app->Context().frmMain;
-    // The first opening lays every key name out; later ones reuse the widths of the names
-    // still listed. It is timed once, apart, as first_open_ms.
+    // The first opening makes the editor's controls and lays every key name out; later ones
+    // reuse the widths of the names still listed. It is timed once, apart, as first_open_ms.
     const auto firstStart = std::chrono::steady_clock::now();
     app.Top().mnuUrlClick();
     QApplication::processEvents();
     state.counters["first_open_ms"] =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - firstStart)
             .count();
+    auto* rows = new RowPaintCounter(*editor.lbUrlList);
+    bool painted = true;
     for (auto _ : state) {
         state.PauseTiming();
         editor.hide();
         QApplication::processEvents();
         state.ResumeTiming();
         app.Top().mnuUrlClick();
-        QApplication::processEvents();
+        painted = ProcessEventsUntilRowsPainted(*rows) && painted;
     }
-    if (editor.lbUrlList->count() != state.range(0) || !editor.isVisible()) {
-        state.SkipWithError("the editor did not open with every key");
+    if (editor.lbUrlList->count() != state.range(0) || !editor.isVisible() || !painted) {
+        state.SkipWithError("the editor did not open with every key painted");
     }
 }
 
@@ -63,8 +98,10 @@ void BM_FillListWidget(benchmark::State& state) {
     stock->setGeometry(editor.lbUrlList->geometry());
     stock->setFont(editor.lbUrlList->font());
     stock->setUniformItemSizes(true);
+    auto* rows = new RowPaintCounter(*stock);
     stock->show();
     QApplication::processEvents();
+    bool painted = true;
     for (auto _ : state) {
         state.PauseTiming();
         stock->clear();
@@ -72,10 +109,10 @@ void BM_FillListWidget(benchmark::State& state) {
         state.ResumeTiming();
         stock->clear();
         stock->addItems(keys);
-        QApplication::processEvents();
+        painted = ProcessEventsUntilRowsPainted(*rows) && painted;
     }
-    if (stock->count() != state.range(0)) {
-        state.SkipWithError("the list was not filled");
+    if (stock->count() != state.range(0) || !painted) {
+        state.SkipWithError("the list was not filled and painted");
     }
     delete stock;
     editor.lbUrlList->show();

@@ -5,7 +5,8 @@
 //   memory   resident memory after start (after Pagebell's first dispatcher tick) and after a
 //            day of idle ticks on a clock that libfaketime runs fast
 //   idle     CPU time, wake-ups (voluntary context switches) per thread and ticks over a
-//            window of real time, both programs side by side
+//            window of real time, side by side with the bare program and with the bare
+//            program running an empty timer each minute
 // Pagebell runs as a returning user: a copy of the program in a scratch folder, with a
 // url.dat of sample entries, none of them due for a day at least. Needs DISPLAY (an X
 // server with an XEmbed notification area, no window manager) and, for memory, libfaketime.
@@ -291,7 +292,11 @@ void PrintThreads(const char* who, const ProcessStats& before, const ProcessStat
 int RunIdle(const Options& options, TrayWatch& watch) {
     const Installation installation(options);
     const auto environment = installation.Environment(false, 1);
+    auto timerEnvironment = environment;
+    timerEnvironment["BARE_TRAY_TICK_MS"] = "60000";
     Started bare = StartAndWaitForIcon(watch, options.bare, environment, installation.Log("bare"));
+    Started timer =
+        StartAndWaitForIcon(watch, options.bare, timerEnvironment, installation.Log("bare-timer"));
     Started pagebell = StartAndWaitForIcon(watch, installation.App() / "pagebell", environment,
                                            installation.Log("pagebell"));
     // The window opens just after the first tick (start-up is over by then) ...
@@ -300,28 +305,42 @@ int RunIdle(const Options& options, TrayWatch& watch) {
     }
     std::this_thread::sleep_for(seconds(1));
     const ProcessStats bareBefore = ReadProcessStats(bare.process->Pid());
+    const ProcessStats timerBefore = ReadProcessStats(timer.process->Pid());
     const ProcessStats before = ReadProcessStats(pagebell.process->Pid());
     const int ticksBefore = pagebell.process->CountLogLines("tick:");
+    const int timerTicksBefore = timer.process->CountLogLines("tick:");
     std::this_thread::sleep_for(seconds(options.idleSeconds));
     const ProcessStats bareAfter = ReadProcessStats(bare.process->Pid());
+    const ProcessStats timerAfter = ReadProcessStats(timer.process->Pid());
     const ProcessStats after = ReadProcessStats(pagebell.process->Pid());
     const int ticks = pagebell.process->CountLogLines("tick:") - ticksBefore;
+    const int timerTicks = timer.process->CountLogLines("tick:") - timerTicksBefore;
 
     const double minutes = options.idleSeconds / 60.0;
     PrintThreads("bare", bareBefore, bareAfter, minutes);
+    PrintThreads("timer", timerBefore, timerAfter, minutes);
     PrintThreads("pagebell", before, after, minutes);
     const double cpuMs = static_cast<double>(after.CpuNsSince(before)) / 1e6;
     const double bareCpuMs = static_cast<double>(bareAfter.CpuNsSince(bareBefore)) / 1e6;
+    const double timerCpuMs = static_cast<double>(timerAfter.CpuNsSince(timerBefore)) / 1e6;
     const double wakeUps = static_cast<double>(after.VoluntarySwitchesSince(before));
     const double bareWakeUps = static_cast<double>(bareAfter.VoluntarySwitchesSince(bareBefore));
-    // Both programs answer the same events of the display and the tray host; what Pagebell
-    // spends beyond the bare program is its own.
+    // All three answer the same events of the display and the tray host; what Pagebell spends
+    // beyond the bare program is its own. The bare program with an empty minute's timer shows
+    // what the wake-up itself costs, whatever a tick does.
     std::printf("RESULT idle entries=%d seconds=%d ticks=%d pagebell_cpu_ms=%.3f "
                 "bare_cpu_ms=%.3f extra_cpu_ms_per_tick=%.3f pagebell_wakeups=%.0f "
                 "bare_wakeups=%.0f extra_wakeups_per_minute=%.2f\n",
                 options.entries, options.idleSeconds, ticks, cpuMs, bareCpuMs,
                 ticks > 0 ? (cpuMs - bareCpuMs) / ticks : 0.0, wakeUps, bareWakeUps,
                 (wakeUps - bareWakeUps) / minutes);
+    std::printf("RESULT idle_timer ticks=%d timer_cpu_ms=%.3f timer_extra_cpu_ms_per_tick=%.3f "
+                "pagebell_over_timer_ms_per_tick=%.3f\n",
+                timerTicks, timerCpuMs,
+                timerTicks > 0 ? (timerCpuMs - bareCpuMs) / timerTicks : 0.0,
+                ticks > 0 && timerTicks > 0
+                    ? (cpuMs - bareCpuMs) / ticks - (timerCpuMs - bareCpuMs) / timerTicks
+                    : 0.0);
     return 0;
 }
 

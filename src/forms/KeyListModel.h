@@ -28,6 +28,15 @@ public:
     explicit TKeyListModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    // A list view asks for the index of every row each time it lays its rows out; this answers
+    // without the range checks' round of virtual calls.
+    QModelIndex index(int row, int column = 0,
+                      const QModelIndex& parent = QModelIndex()) const override {
+        return row >= 0 && static_cast<std::size_t>(row) < rows_.size() && column == 0 &&
+                       !parent.isValid()
+                   ? createIndex(row, 0)
+                   : QModelIndex();
+    }
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;

@@ -60,7 +60,7 @@ TEST_F(BookmarksImport, BrowserBookmarksAreOfferedAfterTheFavoritesAndTickedOnes
     const QString icon = desktop.WaitForTrayIcon();
     ASSERT_FALSE(icon.isEmpty()) << "no tray icon appeared";
     ASSERT_TRUE(desktop.OpenTrayMenu(icon));
-    desktop.Run("xdotool", {"key", "f"}); // お気に入りの追加(&F)
+    ASSERT_TRUE(desktop.PressInTrayMenu("f")); // お気に入りの追加(&F)
 
     const QString dialog =
         desktop.WaitForProgramWindow(QStringLiteral("Pagebellデータのインストール"), 10s);

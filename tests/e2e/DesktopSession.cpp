@@ -412,10 +412,34 @@ QString DesktopSession::WaitForProgramWindow(const QString& title,
 
 // Right after a menu closed, the icon may let one click pass without a menu: click again.
 bool DesktopSession::OpenTrayMenu(const QString& icon) {
-    const qsizetype before = ProgramWindows().size();
+    const QStringList before = ProgramWindows();
     for (int attempt = 0; attempt < 3; ++attempt) {
         Run("xdotool", {"mousemove", "--window", icon, "8", "8", "click", "3"});
-        if (WaitUntil([&] { return ProgramWindows().size() > before; }, std::chrono::seconds(2))) {
+        const bool opened = WaitUntil(
+            [&] {
+                for (const QString& window : ProgramWindows()) {
+                    if (!before.contains(window)) {
+                        trayMenu_ = window;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            std::chrono::seconds(2));
+        if (opened) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The menu takes the keyboard a moment after it shows; a key pressed before that is lost, so
+// the key is pressed again while the menu stays open.
+bool DesktopSession::PressInTrayMenu(const char* key) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        Run("xdotool", {"key", key});
+        if (WaitUntil([&] { return !ProgramWindows().contains(trayMenu_); },
+                      std::chrono::seconds(5))) {
             return true;
         }
     }

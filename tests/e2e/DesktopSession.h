@@ -80,6 +80,9 @@ public:
     QString WaitForProgramWindow(const QString& title, std::chrono::milliseconds timeout);
     // Right-clicks the tray icon until its menu opens (three tries); false if it never did.
     bool OpenTrayMenu(const QString& icon);
+    // Presses the key of an item of the menu that OpenTrayMenu opened, until the menu closes
+    // (three tries); false if it stayed open.
+    bool PressInTrayMenu(const char* key);
     // Activates a window and presses Return in it, as a user answering a message box.
     void PressReturnIn(const QString& window);
     // Saves a picture of the whole screen into the build's artifacts folder.
@@ -100,6 +103,7 @@ private:
     std::vector<std::unique_ptr<QProcess>> helpers_;
     std::vector<std::unique_ptr<QProcess>> programs_;
     std::map<const QProcess*, QString> logs_;
+    QString trayMenu_;
     QString problem_;
 };
 

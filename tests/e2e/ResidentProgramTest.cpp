@@ -51,7 +51,7 @@ TEST_F(ResidentProgram, NewUserSeesTheIconAndEndsTheProgramFromItsMenu) {
     const auto shot = desktop.Screenshot("tray-menu");
     EXPECT_GT(std::filesystem::file_size(shot), 1000u);
 
-    desktop.Run("xdotool", {"key", "e"}); // 終了(&E)
+    ASSERT_TRUE(desktop.PressInTrayMenu("e")); // 終了(&E)
     ASSERT_TRUE(WaitForExit(program, 10s)) << "the program did not end";
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_EQ(ReadFile(desktop.UrlDat()), kEmptyUrlDat);

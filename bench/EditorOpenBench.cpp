@@ -4,6 +4,9 @@
 // size and font, rows of one size like the key list's), and painting it:
 //   BM_OpenEditor/N        TfrmTop::mnuUrlClick on a hidden editor, then the paint
 //   BM_FillListWidget/N    clear(), addItems(the key names), then the paint
+//   BM_OpenAgainstFill/N   both in turn, each timed on its own; the ratio of their sums.
+//                          This machine's speed swings from minute to minute, which moves two
+//                          benchmarks run one after the other apart; taken in turn they are not.
 // Both run the event loop until their list has painted its visible rows: a stock list lays its
 // rows out on a timer of its own, after the first paint, and paints them on the next pass.
 // The application runs on fake services, offscreen.
@@ -29,9 +32,12 @@ namespace {
 // Counts the rows a list paints and otherwise leaves them to the list's own delegate.
 class RowPaintCounter final : public QStyledItemDelegate {
 public:
-    explicit RowPaintCounter(QAbstractItemView& view)
-        : QStyledItemDelegate(&view), inner_(view.itemDelegate()) {
-        view.setItemDelegate(this);
+    // The list's counter, put in place the first time.
+    static RowPaintCounter& Of(QAbstractItemView& view) {
+        if (auto* counter = dynamic_cast<RowPaintCounter*>(view.itemDelegate())) {
+            return *counter;
+        }
+        return *new RowPaintCounter(view);
     }
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
@@ -44,6 +50,11 @@ public:
     mutable int painted = 0;
 
 private:
+    explicit RowPaintCounter(QAbstractItemView& view)
+        : QStyledItemDelegate(&view), inner_(view.itemDelegate()) {
+        view.setItemDelegate(this);
+    }
+
     QAbstractItemDelegate* inner_;
 };
 
@@ -67,7 +78,7 @@ void BM_OpenEditor(benchmark::State& state) {
     state.counters["first_open_ms"] =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - firstStart)
             .count();
-    auto* rows = new RowPaintCounter(*editor.lbUrlList);
+    RowPaintCounter* rows = &RowPaintCounter::Of(*editor.lbUrlList);
     bool painted = true;
     for (auto _ : state) {
         state.PauseTiming();
@@ -98,7 +109,7 @@ void BM_FillListWidget(benchmark::State& state) {
     stock->setGeometry(editor.lbUrlList->geometry());
     stock->setFont(editor.lbUrlList->font());
     stock->setUniformItemSizes(true);
-    auto* rows = new RowPaintCounter(*stock);
+    RowPaintCounter* rows = &RowPaintCounter::Of(*stock);
     stock->show();
     QApplication::processEvents();
     bool painted = true;
@@ -119,8 +130,71 @@ void BM_FillListWidget(benchmark::State& state) {
     editor.hide();
 }
 
+double MsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+void BM_OpenAgainstFill(benchmark::State& state) {
+    BenchApp& app = SharedBenchApp(static_cast<int>(state.range(0)));
+    TfrmMain& editor = *app.app->Context().frmMain;
+    QStringList keys;
+    const TUrlList& list = *app.Top().UrlList;
+    for (int i = 0; i < list.Count(); ++i) {
+        keys.push_back(FromCp932(list.KeyAt(i)));
+    }
+    app.Top().mnuUrlClick();
+    QApplication::processEvents();
+    RowPaintCounter& keyRows = RowPaintCounter::Of(*editor.lbUrlList);
+    auto* stock = new QListWidget(editor.lbUrlList->parentWidget());
+    stock->setGeometry(editor.lbUrlList->geometry());
+    stock->setFont(editor.lbUrlList->font());
+    stock->setUniformItemSizes(true);
+    stock->hide();
+    RowPaintCounter& stockRows = RowPaintCounter::Of(*stock);
+    double openMs = 0;
+    double fillMs = 0;
+    bool painted = true;
+    for (auto _ : state) {
+        editor.hide();
+        QApplication::processEvents();
+        auto start = std::chrono::steady_clock::now();
+        app.Top().mnuUrlClick();
+        painted = ProcessEventsUntilRowsPainted(keyRows) && painted;
+        const double open = MsSince(start);
+
+        // The stock list in the key list's place, empty and painted, as in BM_FillListWidget.
+        editor.lbUrlList->hide();
+        stock->clear();
+        stock->show();
+        QApplication::processEvents();
+        start = std::chrono::steady_clock::now();
+        stock->clear();
+        stock->addItems(keys);
+        painted = ProcessEventsUntilRowsPainted(stockRows) && painted;
+        const double fill = MsSince(start);
+        stock->hide();
+        stock->clear();
+        editor.lbUrlList->show();
+
+        state.SetIterationTime((open + fill) / 1000.0);
+        openMs += open;
+        fillMs += fill;
+    }
+    const auto perIteration = benchmark::Counter::kAvgIterations;
+    state.counters["open_ms"] = benchmark::Counter(openMs, perIteration);
+    state.counters["fill_ms"] = benchmark::Counter(fillMs, perIteration);
+    state.counters["ratio"] = fillMs > 0 ? openMs / fillMs : 0;
+    delete stock;
+    editor.hide();
+    if (!painted) {
+        state.SkipWithError("a list did not paint its rows");
+    }
+}
+
 BENCHMARK(BM_OpenEditor)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FillListWidget)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenAgainstFill)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 } // namespace pagebell::bench

@@ -58,6 +58,24 @@ private:
     QAbstractItemDelegate* inner_;
 };
 
+QStringList KeyNames(BenchApp& app) {
+    QStringList keys;
+    const TUrlList& list = *app.Top().UrlList;
+    for (int i = 0; i < list.Count(); ++i) {
+        keys.push_back(FromCp932(list.KeyAt(i)));
+    }
+    return keys;
+}
+
+// A stock list widget of the key list's size and font, at its place, rows of one size.
+QListWidget* StockListInPlaceOf(TKeyListBox& keyList) {
+    auto* stock = new QListWidget(keyList.parentWidget());
+    stock->setGeometry(keyList.geometry());
+    stock->setFont(keyList.font());
+    stock->setUniformItemSizes(true);
+    return stock;
+}
+
 // Runs the event loop until the list has painted rows; false when it never does.
 bool ProcessEventsUntilRowsPainted(RowPaintCounter& rows) {
     rows.painted = 0;
@@ -96,19 +114,12 @@ void BM_OpenEditor(benchmark::State& state) {
 void BM_FillListWidget(benchmark::State& state) {
     BenchApp& app = SharedBenchApp(static_cast<int>(state.range(0)));
     TfrmMain& editor = *app.app->Context().frmMain;
-    QStringList keys;
-    const TUrlList& list = *app.Top().UrlList;
-    for (int i = 0; i < list.Count(); ++i) {
-        keys.push_back(FromCp932(list.KeyAt(i)));
-    }
+    const QStringList keys = KeyNames(app);
     app.Top().mnuUrlClick();
     // The key list is hidden and empty, so only the stock list paints.
     editor.lbUrlList->clear();
     editor.lbUrlList->hide();
-    auto* stock = new QListWidget(editor.lbUrlList->parentWidget());
-    stock->setGeometry(editor.lbUrlList->geometry());
-    stock->setFont(editor.lbUrlList->font());
-    stock->setUniformItemSizes(true);
+    QListWidget* stock = StockListInPlaceOf(*editor.lbUrlList);
     RowPaintCounter* rows = &RowPaintCounter::Of(*stock);
     stock->show();
     QApplication::processEvents();
@@ -138,18 +149,11 @@ double MsSince(std::chrono::steady_clock::time_point start) {
 void BM_OpenAgainstFill(benchmark::State& state) {
     BenchApp& app = SharedBenchApp(static_cast<int>(state.range(0)));
     TfrmMain& editor = *app.app->Context().frmMain;
-    QStringList keys;
-    const TUrlList& list = *app.Top().UrlList;
-    for (int i = 0; i < list.Count(); ++i) {
-        keys.push_back(FromCp932(list.KeyAt(i)));
-    }
+    const QStringList keys = KeyNames(app);
     app.Top().mnuUrlClick();
     QApplication::processEvents();
     RowPaintCounter& keyRows = RowPaintCounter::Of(*editor.lbUrlList);
-    auto* stock = new QListWidget(editor.lbUrlList->parentWidget());
-    stock->setGeometry(editor.lbUrlList->geometry());
-    stock->setFont(editor.lbUrlList->font());
-    stock->setUniformItemSizes(true);
+    QListWidget* stock = StockListInPlaceOf(*editor.lbUrlList);
     stock->hide();
     RowPaintCounter& stockRows = RowPaintCounter::Of(*stock);
     double openMs = 0;

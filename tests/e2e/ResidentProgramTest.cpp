@@ -46,13 +46,17 @@ TEST_F(ResidentProgram, NewUserSeesTheIconAndEndsTheProgramFromItsMenu) {
     const QString icon = desktop.WaitForTrayIcon();
     ASSERT_FALSE(icon.isEmpty()) << "no tray icon appeared";
     EXPECT_FALSE(std::filesystem::exists(desktop.UrlDat()));
+    // A new user is welcomed by the banner a second after start; a window that shows up
+    // while the menu is open takes the menu away, so the menu is opened after it.
+    ASSERT_FALSE(desktop.WaitForProgramWindow("Pagebell", 15s).isEmpty()) << "no banner";
 
     ASSERT_TRUE(desktop.OpenTrayMenu(icon));
     const auto shot = desktop.Screenshot("tray-menu");
     EXPECT_GT(std::filesystem::file_size(shot), 1000u);
 
     ASSERT_TRUE(desktop.PressInTrayMenu("e")); // 終了(&E)
-    ASSERT_TRUE(WaitForExit(program, 10s)) << "the program did not end";
+    ASSERT_TRUE(WaitForExit(program, 10s)) << "the program did not end\n"
+                                           << desktop.ProgramLog(program).toStdString();
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_EQ(ReadFile(desktop.UrlDat()), kEmptyUrlDat);
 

@@ -76,6 +76,11 @@ QListWidget* StockListInPlaceOf(TKeyListBox& keyList) {
     return stock;
 }
 
+double MsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
 // Runs the event loop until the list has painted rows; false when it never does.
 bool ProcessEventsUntilRowsPainted(RowPaintCounter& rows) {
     rows.painted = 0;
@@ -93,9 +98,7 @@ void BM_OpenEditor(benchmark::State& state) {
     const auto firstStart = std::chrono::steady_clock::now();
     app.Top().mnuUrlClick();
     QApplication::processEvents();
-    state.counters["first_open_ms"] =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - firstStart)
-            .count();
+    state.counters["first_open_ms"] = MsSince(firstStart);
     RowPaintCounter* rows = &RowPaintCounter::Of(*editor.lbUrlList);
     bool painted = true;
     for (auto _ : state) {
@@ -139,11 +142,6 @@ void BM_FillListWidget(benchmark::State& state) {
     delete stock;
     editor.lbUrlList->show();
     editor.hide();
-}
-
-double MsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
 }
 
 void BM_OpenAgainstFill(benchmark::State& state) {

@@ -8,20 +8,34 @@
 namespace pagebell::test {
 namespace {
 
-QStringList* collected = nullptr;
-
-void Collect(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type != QtDebugMsg && collected) {
-        collected->push_back(message);
+// Keeps Qt's warnings while it lives, also when an assertion leaves the test early.
+class WarningsCollected {
+public:
+    WarningsCollected() : previous_(qInstallMessageHandler(Collect)) { current_ = &messages_; }
+    ~WarningsCollected() {
+        qInstallMessageHandler(previous_);
+        current_ = nullptr;
     }
-}
+    WarningsCollected(const WarningsCollected&) = delete;
+    WarningsCollected& operator=(const WarningsCollected&) = delete;
+    const QStringList& Messages() const { return messages_; }
+
+private:
+    static void Collect(QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type != QtDebugMsg && current_) {
+            current_->push_back(message);
+        }
+    }
+
+    static inline QStringList* current_ = nullptr;
+    QStringList messages_;
+    QtMessageHandler previous_;
+};
 
 // Qt's model tester checks the model after each change a view would follow: fills, edits,
 // removals and resets, the check marks, and what index() gives for rows that are not there.
 TEST(KeyListModel, ViewsFindTheModelConsistentThroughEveryChange) {
-    QStringList complaints;
-    collected = &complaints;
-    const QtMessageHandler previous = qInstallMessageHandler(Collect);
+    const WarningsCollected complaints;
     {
         TKeyListModel model;
         QAbstractItemModelTester tester(&model,
@@ -45,9 +59,7 @@ TEST(KeyListModel, ViewsFindTheModelConsistentThroughEveryChange) {
         model.Clear();
         EXPECT_FALSE(model.index(0).isValid());
     }
-    qInstallMessageHandler(previous);
-    collected = nullptr;
-    EXPECT_TRUE(complaints.isEmpty()) << complaints.join('\n').toStdString();
+    EXPECT_TRUE(complaints.Messages().isEmpty()) << complaints.Messages().join('\n').toStdString();
 }
 
 } // namespace

@@ -93,7 +93,8 @@ TEST_F(BrowserBookmarksTest, ImmutableUriEncodesEveryByteThatIsNoPlainPathCharac
 
 // Firefox keeps places.sqlite open in exclusive locking mode while it runs: nothing else can
 // even read it the usual way. Bookmarks committed since the last checkpoint live only in the
-// write-ahead log; a change in progress must not be offered.
+// write-ahead log; a change in progress must not be offered, though its pages may already
+// be in the log or, with a rollback journal, written over the committed ones in the file.
 struct HeldCase {
     const char* name;
     const char* journalMode;
@@ -121,10 +122,20 @@ TEST_P(HeldByFirefox, CommittedBookmarksAreReadWithoutWaitingForTheLock) {
         << "the fixture does not hold the lock as Firefox does";
     sqlite3_close(other);
 
+    const auto committed = ElementsAre(Bookmark{"Before", "https://before.example/"},
+                                       Bookmark{"Since the checkpoint", "https://since.example/"});
+    // Without the log or the journal beside it, the file alone holds something else: only
+    // a reader that takes its companion along gets the committed bookmarks.
+    const fs::path alone = folder.Path() / "alone/places.sqlite";
+    fs::create_directories(alone.parent_path());
+    fs::copy_file(places, alone);
+    std::string aloneError;
+    EXPECT_THAT(ReadPlaces(alone, aloneError), testing::Not(committed))
+        << "places.sqlite alone reads as committed: a reader that leaves the log or the "
+           "journal behind would pass";
+
     std::string error;
-    EXPECT_THAT(ReadPlaces(places, error),
-                ElementsAre(Bookmark{"Before", "https://before.example/"},
-                            Bookmark{"Since the checkpoint", "https://since.example/"}));
+    EXPECT_THAT(ReadPlaces(places, error), committed);
     EXPECT_EQ(error, "");
     // Firefox's connection goes on undisturbed.
     EXPECT_NO_THROW(Exec(firefox.Db(), "COMMIT"));

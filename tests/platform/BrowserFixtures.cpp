@@ -336,6 +336,11 @@ void HeldPlaces::Uncommitted(const std::string& title, const std::string& url) {
         inTransaction_ = true;
     }
     AddPlacesBookmark(db_, "menu________", title, url);
+    // The dirty pages leave the cache before the transaction ends: the journal is synced
+    // first, then the pages go to places.sqlite (or to the log in WAL mode).
+    if (sqlite3_db_cacheflush(db_) != SQLITE_OK) {
+        Fail(db_, "flushing the unfinished change");
+    }
 }
 
 void WriteChromiumBookmarks(const fs::path& file, const std::vector<ChromiumNode>& bar,

@@ -52,7 +52,11 @@ void AddPlacesBookmark(sqlite3* db, const std::string& folderGuid, const std::st
 // A running Firefox, as far as its lock goes: a connection that holds places.sqlite in
 // exclusive locking mode for the whole test, with the journal mode given ("WAL" as Firefox
 // uses, or "DELETE"). Committed() bookmarks are written (in WAL mode they stay in the log,
-// never checkpointed); then a write transaction is left open with Uncommitted() bookmarks.
+// never checkpointed); then a write transaction is left open with Uncommitted() bookmarks,
+// whose pages are written out at once, as a change too big for the page cache is: in WAL mode
+// into the log as frames of no commit, in DELETE mode in place into places.sqlite itself,
+// while the rollback journal beside it (hot, as after a crash) keeps the committed pages.
+// Either way places.sqlite alone no longer reads as committed: only with its companion file.
 class HeldPlaces {
 public:
     HeldPlaces(const std::filesystem::path& file, const std::string& journalMode);
@@ -61,7 +65,7 @@ public:
     HeldPlaces& operator=(const HeldPlaces&) = delete;
 
     void Committed(const std::string& title, const std::string& url);
-    // Begins the write transaction on the first call.
+    // Begins the write transaction on the first call; writes its pages out on every call.
     void Uncommitted(const std::string& title, const std::string& url);
     sqlite3* Db() const { return db_; }
 

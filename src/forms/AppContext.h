@@ -54,6 +54,9 @@ public:
     virtual void CloseProgram() = 0;
     // Refills the editor's key list, clears it and shows it.
     virtual void OpenEditor() = 0;
+    // The popup list opened the page of an entry, or the user removed it from the list. An
+    // entry that waited there because its page did not open fires now.
+    virtual void ListedEntryDone(const std::string& keyName) = 0;
 };
 
 // When a form makes its controls: at once, or when it is first needed (shown, filled, or its

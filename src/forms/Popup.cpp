@@ -263,8 +263,7 @@ void TfrmPopup::lbUrlListClick() {
         app_.services.dialogs.ShowError(result.reason, windowTitle());
         return;
     }
-    delete lbUrlList->takeItem(row);
-    lbUrlList->SetItemIndex(-1);
+    RemoveRow(row);
     if (lbUrlList->count() == 0)
         close();
 }
@@ -274,8 +273,16 @@ void TfrmPopup::mmDelClick() {
     const int row = lbUrlList->ItemIndex();
     if (row < 0)
         return;
+    RemoveRow(row);
+}
+
+// An entry whose page did not open waits, armed, until its item is opened or removed here.
+void TfrmPopup::RemoveRow(int row) {
+    const std::string key = KeyOf(*lbUrlList->item(row));
     delete lbUrlList->takeItem(row);
     lbUrlList->SetItemIndex(-1);
+    if (app_.frmTop)
+        app_.frmTop->ListedEntryDone(key);
 }
 
 void TfrmPopup::mmInfoClick() {

@@ -79,6 +79,7 @@ private:
     void SetOuterHeight(int outerHeight);
     // The copy listed at a row; null when the row or its copy is missing.
     const TUrl* CopyAt(int row) const;
+    void RemoveRow(int row);
     QString DetailsOf(const TUrl& copy) const;
 
     TApp& app_;

@@ -33,7 +33,9 @@ TPopupListBox::TPopupListBox(int rowHeight, QWidget* parent)
     setSortingEnabled(false);
     viewport()->setMouseTracking(true);
     connect(this, &QListWidget::clicked, this, [this] {
-        if (OnClick)
+        // The first click of a double click has opened its row, and the next row has moved up
+        // under the pointer: the second click must not open that one too.
+        if (OnClick && !secondClickOfDouble_)
             OnClick();
     });
 }
@@ -68,6 +70,16 @@ void TPopupListBox::mouseMoveEvent(QMouseEvent* event) {
     QListWidget::mouseMoveEvent(event);
     if (OnMouseMove)
         OnMouseMove(event->position().toPoint());
+}
+
+void TPopupListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    secondClickOfDouble_ = true;
+    QListWidget::mouseDoubleClickEvent(event);
+}
+
+void TPopupListBox::mouseReleaseEvent(QMouseEvent* event) {
+    QListWidget::mouseReleaseEvent(event);
+    secondClickOfDouble_ = false;
 }
 
 void TPopupListBox::keyPressEvent(QKeyEvent* event) {

@@ -32,13 +32,16 @@ public:
 
     // Pointer position in viewport coordinates.
     std::function<void(QPoint)> OnMouseMove;
-    // A left click on a row, or the selection moved by the keyboard.
+    // A left click on a row, or the selection moved by the keyboard. A double click is one
+    // click: on the row where it began.
     std::function<void()> OnClick;
     // A tooltip is due over the rows; the handler shows or hides it.
     std::function<void(const QHelpEvent&)> OnShowHint;
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     bool event(QEvent* event) override;
@@ -46,6 +49,8 @@ protected:
 private:
     int rowHeight_;
     int scrollWidth_ = 0;
+    // Between the second press of a double click and its release.
+    bool secondClickOfDouble_ = false;
 };
 
 } // namespace pagebell

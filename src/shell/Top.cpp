@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMenu>
-#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace pagebell {
@@ -170,12 +169,9 @@ bool TfrmTop::SaveUrls() {
             problem = Text(error.what());
         }
     }
-    // Timers go on while the box is up; a save that fails again meanwhile adds no second box
-    // on top of the one that already says so.
-    if (!tellingSaveError_) {
-        const QScopedValueRollback<bool> telling(tellingSaveError_, true);
-        app_.services.dialogs.ShowError(problem, QStringLiteral("Pagebell"));
-    }
+    // The box does not hold up the dispatcher, however long it stays; a save that fails again
+    // meanwhile updates it.
+    app_.services.dialogs.Notify(NoticeKind::SaveFailed, problem, QStringLiteral("Pagebell"));
     return false;
 }
 

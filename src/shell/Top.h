@@ -4,6 +4,7 @@
 #include "store/Url.h"
 
 #include <QIcon>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -43,6 +44,7 @@ public:
     bool SaveUrls() override;
     void CloseProgram() override;
     void OpenEditor() override;
+    void ListedEntryDone(const std::string& keyName) override;
 
     void FormCreate();
     void FormDestroy();
@@ -56,7 +58,9 @@ public:
     int CountDueEntries() const;
     // The number of entries that were due.
     int CheckDueEntries();
-    void FinishEntry(TUrl* url);
+    // Retires or re-arms an entry that fired; false when it had to be disarmed because its
+    // schedule gives no later time.
+    bool FinishEntry(TUrl* url);
     // Items waiting in the popup list.
     int PopupItemCount() const;
     void RetryTrayIcon();
@@ -119,21 +123,23 @@ private:
     void FindUrlFileAtStart();
     void LoadUrlFileAtStart(const std::filesystem::path& path);
     void SetAsideDamagedFile(const std::filesystem::path& path, QString message);
-    // Opens a lone due entry; one that does not open joins the popup list. False then.
+    // Opens a lone due entry; one that does not open joins the popup list and waits there,
+    // armed, until it is opened. False then.
     bool OpenDueEntry(TUrl* url, QString& failure);
     // One pass of the dispatcher, from any of its timers.
     void RunPass(const char* why);
     bool WallClockJumped();
     // Tells the user why a due entry did not open, once until an entry opens again.
     void TellLaunchFailure(const QString& reason);
+    // Names the entries that were disarmed because they would open again at once.
+    void TellStoppedEntries(const QStringList& keyNames);
 
     TApp& app_;
     QTimer* trayRetry_ = nullptr;
     mutable QIcon trayImage_;
     bool closing_ = false;
-    bool tellingSaveError_ = false;
-    // A tick that shows a message box or grows the popup lets events run; the timer's next
-    // tick waits for the next minute instead of running inside it.
+    // A tick that grows the popup or lets waiting events through runs the event loop; a
+    // timer that fires meanwhile does not start a pass inside it.
     bool ticking_ = false;
     bool launchFailureTold_ = false;
     // Counts the saves, which follow every change to the entries; a walk is reused only while

@@ -7,7 +7,9 @@
 #include "platform/Dialogs.h"
 #include "platform/Launcher.h"
 #include "platform/Pump.h"
+#include "platform/TextCodec.h"
 #include "store/Clock.h"
+#include "store/DateTime.h"
 
 #include <QLoggingCategory>
 #include <QTimer>
@@ -77,8 +79,8 @@ void TfrmTop::RunPass(const char* why) {
         qCDebug(lcDispatcher, "the wall clock jumped");
     }
     if (ticking_) {
-        // That tick waits on a message box, maybe for hours; it arms the wake-up again when it
-        // ends, so nothing is missed and nothing wakes the program meanwhile.
+        // A pass runs the event loop while the popup grows or waiting events go through; it
+        // arms the wake-up again when it ends, so nothing is missed.
         qCDebug(lcDispatcher, "%s skipped: a tick is under way", why);
         return;
     }
@@ -130,8 +132,10 @@ void TfrmTop::ArmWakeUp() {
         WakeTimer->stop();
         return;
     }
-    const double seconds = std::clamp((earliest - app_.services.clock.Now()) * kSecondsPerDay, 0.0,
-                                      kLongestWakeSeconds);
+    // Counted in real seconds: on the night the clocks go forward, 03:30 is one hour after
+    // 01:30, not two.
+    const double seconds =
+        std::clamp(app_.services.clock.SecondsUntil(earliest), 0.0, kLongestWakeSeconds);
     WakeTimer->start(static_cast<int>(std::lround(seconds * 1000.0)) + kWakeMarginMs);
 }
 
@@ -165,20 +169,27 @@ int TfrmTop::CheckDueEntries() {
     const int count = UrlList->Count();
     const double now = app_.services.clock.Now();
     QString failure;
+    QStringList stopped;
+    const auto finish = [&](TUrl* url) {
+        if (!FinishEntry(url)) {
+            stopped << FromCp932(url->KeyName);
+        }
+    };
     for (int i = 0; i < count && i < UrlList->Count(); ++i) {
         TUrl* url = UrlList->UrlAt(i);
         if (!IsDue(url, now)) {
             continue;
         }
         if (due == 1 && PopupItemCount() == 0) {
-            OpenDueEntry(url, failure);
-            FinishEntry(url);
+            if (OpenDueEntry(url, failure)) {
+                finish(url);
+            }
             break;
         }
         if (app_.frmPopup) {
             app_.frmPopup->AddUrl(url);
         }
-        FinishEntry(url);
+        finish(url);
     }
     if (PopupItemCount() > 0) {
         app_.frmPopup->ShowUrlList();
@@ -187,9 +198,15 @@ int TfrmTop::CheckDueEntries() {
     if (!failure.isEmpty()) {
         TellLaunchFailure(failure);
     }
+    if (!stopped.isEmpty()) {
+        TellStoppedEntries(stopped);
+    }
     return due;
 }
 
+// A page that did not open waits in the popup list, and its entry stays armed at the time it
+// was due, in url.dat too, so that not even a restart loses it. It is not due again in this
+// run: opening it from the list fires it.
 bool TfrmTop::OpenDueEntry(TUrl* url, QString& failure) {
     const LaunchResult result = app_.services.launcher.Open(GetBrowserPath(), url->Url);
     if (result.opened) {
@@ -202,7 +219,21 @@ bool TfrmTop::OpenDueEntry(TUrl* url, QString& failure) {
     if (app_.frmPopup) {
         app_.frmPopup->AddUrl(url);
     }
+    url->HoldUntilOpened();
     return false;
+}
+
+void TfrmTop::ListedEntryDone(const std::string& keyName) {
+    TUrl* url = UrlList ? UrlList->GetUrl(keyName) : nullptr;
+    if (!url || !url->IsHeld()) {
+        return; // fired when it was handed over, or changed in the editor since
+    }
+    url->LetGo();
+    const bool armed = FinishEntry(url);
+    SaveUrls();
+    if (!armed) {
+        TellStoppedEntries({FromCp932(url->KeyName)});
+    }
 }
 
 void TfrmTop::TellLaunchFailure(const QString& reason) {
@@ -210,17 +241,42 @@ void TfrmTop::TellLaunchFailure(const QString& reason) {
         return;
     }
     launchFailureTold_ = true;
-    app_.services.dialogs.ShowError(
+    app_.services.dialogs.Notify(
+        NoticeKind::LaunchFailed,
         reason + QStringLiteral("\n開けなかったページはURLリストに残してあります。"),
         QString::fromUtf8(kApplicationTitle));
 }
 
-void TfrmTop::FinishEntry(TUrl* url) {
+void TfrmTop::TellStoppedEntries(const QStringList& keyNames) {
+    QStringList quoted;
+    for (const QString& key : keyNames) {
+        quoted << QStringLiteral("「%1」").arg(key);
+    }
+    app_.services.dialogs.Notify(
+        NoticeKind::EntryStopped,
+        quoted.join(QStringLiteral("、")) +
+            QStringLiteral("は、開いた後の次の時刻が開いた時刻より後になりません"
+                           "（間隔が0以下など）。\n同じページを開き続けないよう、"
+                           "このデータを止めました。エディタで時間の指定を直して確定すると、"
+                           "また動き出します。"),
+        QString::fromUtf8(kApplicationTitle));
+}
+
+// An entry given once is retired; any other is re-armed from the later of now and the time it
+// was due, so that a pass a moment early does not arm it for the same time again. One whose
+// schedule gives no time after that (an interval of 0 or less read from a file, say) is
+// disarmed instead: no stored value may open a page over and over.
+bool TfrmTop::FinishEntry(TUrl* url) {
     if (url->Kind == 0) {
         url->SetActive(0);
-    } else {
-        url->UpdateNextTime();
+        return true;
     }
+    const double from = std::max(app_.services.clock.Now(), url->NextTime());
+    url->UpdateNextTimeFrom(from);
+    if (url->Active() != 0 && !IsLater(url->NextTime(), from)) {
+        url->SetActive(0);
+    }
+    return url->Active() != 0;
 }
 
 } // namespace pagebell

@@ -3,9 +3,36 @@
 #include "store/DateTime.h"
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 
 namespace pagebell {
+namespace {
+
+constexpr double kNearSeconds = 7 * 86400.0;
+
+double UnixSecondsNow() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+// The instant a local wall-clock date-time names, by the C library's time zone rules. A time
+// that a change of daylight saving skips is taken as the rules make it.
+double UnixSecondsOf(double local) {
+    const DateTimeFields fields = DecodeDateTime(local);
+    std::tm wall{};
+    wall.tm_year = fields.year - 1900;
+    wall.tm_mon = fields.month - 1;
+    wall.tm_mday = fields.day;
+    wall.tm_hour = fields.hour;
+    wall.tm_min = fields.minute;
+    wall.tm_sec = fields.second;
+    wall.tm_isdst = -1;
+    const std::time_t seconds = std::mktime(&wall);
+    return static_cast<double>(seconds) + fields.millisecond / 1000.0;
+}
+
+} // namespace
 
 double SystemClock::Now() const {
     using namespace std::chrono;
@@ -25,6 +52,17 @@ double SystemClock::Now() const {
 double SystemClock::SteadySeconds() const {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+double SystemClock::SecondsUntil(double at) const {
+    // Far from now, or where the C library cannot place the date, a change of daylight
+    // saving makes no difference worth the conversion.
+    const double wall = (at - Now()) * 86400.0;
+    if (!(std::abs(wall) < kNearSeconds)) {
+        return wall;
+    }
+    const double instant = UnixSecondsOf(at);
+    return instant != -1.0 ? instant - UnixSecondsNow() : wall;
 }
 
 } // namespace pagebell

@@ -12,6 +12,10 @@ public:
     // Seconds on a clock that only ever runs forward at a steady pace, whatever is done to the
     // wall clock; comparing the two tells when the wall clock jumped.
     virtual double SteadySeconds() const = 0;
+    // Real seconds from now until the local wall-clock moment `at`. On the nights daylight
+    // saving begins or ends they differ from the wall clock's own difference by the hour that
+    // is skipped or repeated.
+    virtual double SecondsUntil(double at) const = 0;
 };
 
 // The local wall-clock time of this machine, from the C library's time zone rules.
@@ -19,6 +23,7 @@ class SystemClock final : public Clock {
 public:
     double Now() const override;
     double SteadySeconds() const override;
+    double SecondsUntil(double at) const override;
 };
 
 // A clock that says whatever it was last told. Advance lets time pass; Set makes the wall
@@ -28,7 +33,23 @@ public:
     explicit FakeClock(double now = 0.0) : now_(now) {}
     double Now() const override { return now_; }
     double SteadySeconds() const override { return steady_; }
+    // The wall clock's difference, less the hour a change of daylight saving skips in between
+    // (or plus the one it repeats), when one is set.
+    double SecondsUntil(double at) const override {
+        double seconds = (at - now_) * 86400.0;
+        if (now_ < changeAt_ && changeAt_ <= at) {
+            seconds -= changeSeconds_;
+        } else if (at < changeAt_ && changeAt_ <= now_) {
+            seconds += changeSeconds_;
+        }
+        return seconds;
+    }
     void Set(double now) { now_ = now; }
+    // At the local moment `at` the wall clock is put forward by `seconds` (back when negative).
+    void SetClockChange(double at, double seconds) {
+        changeAt_ = at;
+        changeSeconds_ = seconds;
+    }
     void Advance(double days) {
         now_ += days;
         steady_ += days * 86400.0;
@@ -37,6 +58,8 @@ public:
 private:
     double now_;
     double steady_ = 0;
+    double changeAt_ = 0;
+    double changeSeconds_ = 0;
 };
 
 } // namespace pagebell

@@ -13,6 +13,13 @@ namespace pagebell {
 inline constexpr double kOneHour = 1.0 / 24.0;
 inline constexpr double kOneMinute = 1.0 / 1440.0;
 
+// True when `a` is a later moment than `b`. Date-times that round to the same millisecond are
+// the same moment: a time reached by adding hours and one composed from its fields may differ
+// in the last bits.
+inline bool IsLater(double a, double b) {
+    return a - b > 0.5 / 86400000.0;
+}
+
 struct DateTimeFields {
     int year = 1899;
     int month = 12;

@@ -23,16 +23,28 @@ TUrl& TUrl::operator=(const TUrl& other) {
 
 void TUrl::SetNextTime(double nextTime) {
     nextTime_ = nextTime;
+    held_ = false;
     TellList();
 }
 
 void TUrl::SetActive(std::int32_t active) {
     active_ = active;
+    held_ = false;
     TellList();
 }
 
 double TUrl::DueTime() const {
-    return active_ != 0 ? nextTime_ : std::numeric_limits<double>::infinity();
+    return active_ != 0 && !held_ ? nextTime_ : std::numeric_limits<double>::infinity();
+}
+
+void TUrl::HoldUntilOpened() {
+    held_ = true;
+    TellList();
+}
+
+void TUrl::LetGo() {
+    held_ = false;
+    TellList();
 }
 
 void TUrl::TellList() const {
@@ -55,15 +67,21 @@ void TUrl::Copy(const TUrl& source) {
     MaiDay = source.MaiDay;
     MaiHour = source.MaiHour;
     MaiMin = source.MaiMin;
+    held_ = false;
     TellList();
 }
 
 void TUrl::UpdateNextTime() {
+    UpdateNextTimeFrom(clock_->Now());
+}
+
+void TUrl::UpdateNextTimeFrom(double moment) {
     if (active_ == 0) {
         return;
     }
-    nextTime_ = CalcNextTime(clock_->Now());
+    nextTime_ = CalcNextTime(moment);
     active_ = nextTime_ != 0 ? 1 : 0;
+    held_ = false;
     TellList();
 }
 
@@ -83,14 +101,17 @@ double TUrl::CalcNextTime(double now) const {
             return 0;
         }
     case 2:
-        return CalcMaiTime();
+        return CalcMaiTime(now);
     default:
         return 0;
     }
 }
 
 double TUrl::CalcMaiTime() const {
-    const double now = clock_->Now();
+    return CalcMaiTime(clock_->Now());
+}
+
+double TUrl::CalcMaiTime(double now) const {
     const DateTimeFields today = DecodeDateTime(now);
     std::int32_t year = today.year;
     std::int32_t month = today.month;
@@ -113,7 +134,7 @@ double TUrl::CalcMaiTime() const {
     if (!candidate) {
         return 0;
     }
-    if (*candidate > now) {
+    if (IsLater(*candidate, now)) {
         return *candidate;
     }
     switch (MaiType) {
@@ -191,6 +212,7 @@ void TUrl::LoadFromStream(ByteReader& in) {
     MaiDay = in.ReadInt32();
     MaiHour = in.ReadInt32();
     MaiMin = in.ReadInt32();
+    held_ = false;
     TellList();
 }
 

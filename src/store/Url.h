@@ -31,8 +31,14 @@ public:
     void SetNextTime(double nextTime);
     std::int32_t Active() const { return active_; }
     void SetActive(std::int32_t active);
-    // NextTime of an armed entry, +infinity for one that is not armed.
+    // NextTime of an armed entry, +infinity for one that is not armed or waits (below).
     double DueTime() const;
+    // The page of an entry that fell due could not be opened: it stays armed at its due time
+    // (and is saved so) but is not due again in this run until it is let go, opened from the
+    // list where it waits. Changing the entry's time or state lets it go as well.
+    void HoldUntilOpened();
+    void LetGo();
+    bool IsHeld() const { return held_; }
 
     std::string KeyName;
     std::string Url;
@@ -51,8 +57,12 @@ public:
     void Copy(const TUrl& source);
     // Recomputes NextTime and Active of an armed entry from the clock's now.
     void UpdateNextTime();
+    // The same, counted from `moment` instead: an entry that fired is re-armed from the later
+    // of the moment it fired and the time it was due.
+    void UpdateNextTimeFrom(double moment);
     double CalcNextTime(double now) const;
     double CalcMaiTime() const;
+    double CalcMaiTime(double now) const;
     // Fits day to the month (February by the Gregorian leap-year rule, 31 -> 30 in short
     // months) and rolls month 13 into January of the next year. False for months outside 1..13.
     static bool AdjustDay(std::int32_t& year, std::int32_t& month, std::int32_t& day);
@@ -67,6 +77,7 @@ private:
 
     double nextTime_ = 0;
     std::int32_t active_ = 0;
+    bool held_ = false;
     const Clock* clock_;
     TUrlList* list_ = nullptr; // the list that holds this entry, at index_
     std::size_t index_ = 0;

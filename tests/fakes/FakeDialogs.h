@@ -6,6 +6,8 @@
 
 #include <deque>
 #include <functional>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace pagebell::test {
@@ -19,6 +21,8 @@ public:
         QString caption;
         MessageIcon icon;
         MessageButtons buttons;
+        // Set for a box that did not wait for its answer.
+        std::optional<NoticeKind> notice;
     };
     struct Asked {
         QString caption;
@@ -28,7 +32,7 @@ public:
 
     MessageAnswer MessageBox(const QString& text, const QString& caption, MessageIcon icon,
                              MessageButtons buttons) override {
-        shown.push_back({text, caption, icon, buttons});
+        shown.push_back({text, caption, icon, buttons, std::nullopt});
         if (onMessage) {
             onMessage(shown.back());
         }
@@ -54,7 +58,14 @@ public:
         return typed;
     }
 
+    // Recorded with the other boxes; `notices` holds the text each kind's box shows now.
+    void Notify(NoticeKind kind, const QString& text, const QString& caption) override {
+        shown.push_back({text, caption, MessageIcon::Error, MessageButtons::Ok, kind});
+        notices[kind] = text;
+    }
+
     std::deque<MessageAnswer> answers;
+    std::map<NoticeKind, QString> notices;
     std::deque<QString> inputs;
     std::vector<Shown> shown;
     std::vector<Asked> asked;

@@ -467,6 +467,27 @@ TEST_F(PopupTest, CloseButtonHidesAndTheItemsWaitForTheNextShowing) {
     EXPECT_EQ(Items(), (QStringList{"key1", "key0"}));
 }
 
+// The first click opens the row and takes it out; the row below slides up under the pointer
+// and must not be opened by the second click of the same double click. A later single click
+// opens it.
+TEST_F(PopupTest, DoubleClickOpensOnlyTheRowItBeganOn) {
+    HandOverSome(3);
+    Popup().ShowUrlList();
+    const QPoint top = RowCenter(0);
+    MovePointer(top);
+    SendMouse(Rows(), QEvent::MouseButtonPress, top, Qt::LeftButton);
+    SendMouse(Rows(), QEvent::MouseButtonRelease, top, Qt::LeftButton);
+    SendMouse(Rows(), QEvent::MouseButtonDblClick, top, Qt::LeftButton);
+    SendMouse(Rows(), QEvent::MouseButtonRelease, top, Qt::LeftButton);
+    EXPECT_EQ(LaunchedUrls(), std::vector<std::string>{"http://site2.example/"});
+    EXPECT_EQ(Items(), (QStringList{"key1", "key0"}));
+
+    Click(top);
+    EXPECT_EQ(LaunchedUrls(),
+              (std::vector<std::string>{"http://site2.example/", "http://site1.example/"}));
+    EXPECT_EQ(Items(), QStringList{"key0"});
+}
+
 // A page that did not open stays listed, and the user is told why each time.
 TEST_F(PopupTest, ItemThatDidNotOpenStaysAndTheUserIsTold) {
     HandOverSome(2);

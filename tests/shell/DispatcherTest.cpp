@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <climits>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -176,10 +178,15 @@ TEST_F(DispatcherTest, EntryThatDidNotOpenWaitsInThePopupAndTheUserIsToldOnce) {
     EXPECT_THAT(dialogs.shown[0].text.toStdString(),
                 testing::StartsWith("既定のブラウザが見つかりません。"));
     EXPECT_THAT(dialogs.shown[0].text.toStdString(), testing::HasSubstr("URLリスト"));
+    EXPECT_EQ(dialogs.shown[0].notice, NoticeKind::LaunchFailed);
+    // Armed at its time in url.dat, so a restart brings it back; not due again in this run.
     TUrlList saved(clock);
     saved.LoadUrlFile(UrlDat());
     ASSERT_NE(saved.GetUrl("once"), nullptr);
     EXPECT_EQ(saved.GetUrl("once")->Url, "http://example.com/once");
+    EXPECT_EQ(saved.GetUrl("once")->Active(), 1);
+    EXPECT_DOUBLE_EQ(saved.GetUrl("once")->NextTime(), now - 3 * kMinute);
+    EXPECT_EQ(Top().CountDueEntries(), 0);
 
     // Later failures join the list without another box; a page that opens again resets that.
     app->Context().frmPopup->close();
@@ -199,6 +206,134 @@ TEST_F(DispatcherTest, EntryThatDidNotOpenWaitsInThePopupAndTheUserIsToldOnce) {
     Entry("fails again", 1, 0);
     Top().Timer1Timer();
     EXPECT_EQ(dialogs.shown.size(), 2u);
+}
+
+// Whatever url.dat holds, an entry opens at most once a minute: one whose schedule would put
+// it at or before the moment it fired is disarmed after that firing, and the user is told
+// which. The other entries go on as before.
+struct StormCase {
+    const char* name;
+    std::int32_t intervalType;
+    std::int32_t interval;
+};
+
+class StoredStorm : public DispatcherTest, public testing::WithParamInterface<StormCase> {};
+
+TEST_P(StoredStorm, EntryIsDisarmedAfterOneFiringAndNamed) {
+    const StormCase& c = GetParam();
+    TUrl* storm = Entry("storm", 1.0 / 60, 1);
+    storm->IntervalType = c.intervalType;
+    storm->Interval = c.interval;
+    TUrl* other = Entry("every two hours", -30, 1);
+    const double otherNext = other->NextTime();
+    Top().Timer1Timer();
+    ASSERT_EQ(Launched(), std::vector<std::string>{"http://example.com/storm"});
+
+    for (int pass = 0; pass < 50; ++pass) { // wake-ups and ticks, as fast as they may come
+        clock.Advance(0.02 / 86400);
+        Top().WakeTimerTimeout();
+        Top().Timer1Timer();
+    }
+    EXPECT_EQ(launcher.launches.size(), 1u);
+    EXPECT_EQ(Top().UrlList->GetUrl("storm")->Active(), 0);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].notice, NoticeKind::EntryStopped);
+    EXPECT_THAT(dialogs.shown[0].text.toStdString(), testing::HasSubstr("「storm」"));
+    TUrlList saved(clock);
+    saved.LoadUrlFile(UrlDat());
+    EXPECT_EQ(saved.GetUrl("storm")->Active(), 0);
+    EXPECT_EQ(saved.GetUrl("every two hours")->Active(), 1);
+    EXPECT_DOUBLE_EQ(saved.GetUrl("every two hours")->NextTime(), otherNext);
+}
+
+INSTANTIATE_TEST_SUITE_P(Intervals, StoredStorm,
+                         testing::Values(StormCase{"ZeroMinutes", 2, 0},
+                                         StormCase{"NegativeHours", 1, -3},
+                                         StormCase{"ZeroDays", 0, 0},
+                                         StormCase{"MostNegative", 2, INT32_MIN}),
+                         [](const testing::TestParamInfo<StormCase>& row) {
+                             return row.param.name;
+                         });
+
+// A tick that comes a moment before a daily entry's time counts it as due; the entry is then
+// armed for tomorrow, not again for the same time, which the wake-up just after would open a
+// second time.
+TEST_F(DispatcherTest, PassJustBeforeADailyTimeOpensItOnce) {
+    TUrl* daily = Entry("daily", 0, 2); // 09:30 every day
+    daily->SetNextTime(StrToDateTime("2026/12/17 09:30:00").value());
+    clock.Set(daily->NextTime() - 0.3 / 86400);
+    Top().Timer1Timer();
+    ASSERT_EQ(Launched(), std::vector<std::string>{"http://example.com/daily"});
+    EXPECT_EQ(FormatDateTime(daily->NextTime()), "2026/12/18 09:30:00");
+
+    clock.Set(StrToDateTime("2026/12/17 09:30:00").value() + 0.01 / 86400);
+    Top().WakeTimerTimeout();
+    Top().Timer1Timer();
+    EXPECT_EQ(launcher.launches.size(), 1u);
+}
+
+// The page of an entry that did not open waits in the popup list and in url.dat, armed at its
+// time. After a restart with a working browser it opens once, at the first tick.
+TEST_F(DispatcherTest, PageThatDidNotOpenOpensOnceAfterARestart) {
+    launcher.failure = "ブラウザを起動できません。";
+    Entry("once", 3, 0);
+    Entry("hourly", 5, 1)->IntervalType = 1;
+    Top().Timer1Timer(); // both go to the popup: handed over, not launched
+    Entry("lone", 2, 0);
+    app->Context().frmPopup->lbUrlList->clear();
+    Top().Timer1Timer();
+    ASSERT_EQ(Launched(), std::vector<std::string>{"http://example.com/lone"});
+    for (int minute = 0; minute < 5; ++minute) {
+        clock.Advance(kMinute);
+        Top().Timer1Timer();
+    }
+    EXPECT_EQ(launcher.launches.size(), 1u) << "a page that did not open is not tried again";
+
+    Stop();
+    launcher.failure.clear();
+    launcher.launches.clear();
+    Start();
+    Top().BrowserPath = "\"/usr/bin/web\"";
+    Top().Timer1Timer();
+    Top().Timer1Timer();
+    EXPECT_EQ(Launched(), std::vector<std::string>{"http://example.com/lone"});
+    TUrlList saved(clock);
+    saved.LoadUrlFile(UrlDat());
+    EXPECT_EQ(saved.GetUrl("lone")->Active(), 0);
+    EXPECT_EQ(saved.GetUrl("once")->Active(), 0);
+}
+
+// Opened from the list by hand, or removed from it, the entry is done: retired or re-armed
+// from then on, and saved so.
+TEST_F(DispatcherTest, WaitingPageOpenedOrRemovedFromTheListFiresItsEntry) {
+    launcher.failure = "ブラウザを起動できません。";
+    TUrl* hourly = Entry("hourly", 3, 1);
+    hourly->IntervalType = 1;
+    hourly->Interval = 1;
+    Top().Timer1Timer();
+    ASSERT_EQ(PopupKeys(), std::vector<std::string>{"hourly"});
+    EXPECT_DOUBLE_EQ(hourly->NextTime(), now - 3 * kMinute);
+
+    launcher.failure.clear();
+    TfrmPopup& popup = *app->Context().frmPopup;
+    popup.lbUrlList->SetItemIndex(0);
+    popup.mmExecute->trigger();
+    EXPECT_TRUE(PopupKeys().empty());
+    EXPECT_NEAR(hourly->NextTime(), now + 1.0 / 24, 1e-9);
+    TUrlList saved(clock);
+    saved.LoadUrlFile(UrlDat());
+    EXPECT_NEAR(saved.GetUrl("hourly")->NextTime(), now + 1.0 / 24, 1e-9);
+
+    launcher.failure = "ブラウザを起動できません。";
+    TUrl* once = Entry("once", 1, 0);
+    Top().Timer1Timer();
+    ASSERT_EQ(PopupKeys(), std::vector<std::string>{"once"});
+    popup.lbUrlList->SetItemIndex(0);
+    popup.mmDel->trigger();
+    EXPECT_EQ(once->Active(), 0);
+    TUrlList savedAgain(clock);
+    savedAgain.LoadUrlFile(UrlDat());
+    EXPECT_EQ(savedAgain.GetUrl("once")->Active(), 0);
 }
 
 TEST_F(DispatcherTest, FirstTickAfterFiveSecondsThenEveryMinute) {
@@ -224,33 +359,35 @@ TEST_F(DispatcherTest, FailedSaveIsReportedAndTheEditorComesBack) {
     std::filesystem::create_directories(paths.ExeFolder());
 }
 
-// The timer goes on firing while a tick's message box is up or while the popup grows. Such
-// a tick must not run inside the first one: it would show a box inside the box, or hand
-// entries to a popup still growing. The entries wait for the next tick.
-TEST_F(DispatcherTest, TickDoesNotRunInsideAnEarlierTicksMessageBox) {
+// A box raised by a pass does not wait for its answer: a box left up overnight holds back no
+// page. A save that fails again updates the box that is up instead of adding another.
+TEST_F(DispatcherTest, MessageBoxesDoNotHoldUpTheDispatcher) {
     Entry("once", 3, 0);
     std::filesystem::remove_all(paths.ExeFolder());
     WriteFile(paths.ExeFolder(), "a file where the folder should be");
-    dialogs.onMessage = [&](const FakeDialogs::Shown&) {
-        for (int minute = 1; minute <= 3; ++minute) { // the box stays up for three minutes
-            Entry("meanwhile" + std::to_string(minute), 1, 0);
-            Top().Timer1Timer();
-        }
-    };
     Top().Timer1Timer();
-    EXPECT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(launcher.launches.size(), 1u);
-    EXPECT_EQ(Top().CountDueEntries(), 3);
-    EXPECT_TRUE(app->Context().frmMain->isEnabled());
+    ASSERT_EQ(dialogs.notices.size(), 1u);
+    EXPECT_TRUE(dialogs.notices.count(NoticeKind::SaveFailed));
 
-    // Once the box is answered, the next tick runs, and shows its own box after it.
+    Entry("half a minute later", -0.5, 0);
+    clock.Advance(0.5 * kMinute + 1.0 / 86400);
+    Top().WakeTimerTimeout();
+    EXPECT_EQ(Launched(), (std::vector<std::string>{"http://example.com/once",
+                                                    "http://example.com/half a minute later"}));
+    EXPECT_EQ(dialogs.notices.size(), 1u);
+    EXPECT_TRUE(app->Context().frmMain->isEnabled());
+    for (const auto& box : dialogs.shown) {
+        EXPECT_EQ(box.notice, NoticeKind::SaveFailed) << box.text.toStdString();
+    }
+
     std::filesystem::remove(paths.ExeFolder());
     std::filesystem::create_directories(paths.ExeFolder());
-    dialogs.onMessage = nullptr;
     Top().Timer1Timer();
-    EXPECT_EQ(Top().CountDueEntries(), 0);
-    EXPECT_THAT(PopupKeys(), ElementsAreArray({"meanwhile3", "meanwhile2", "meanwhile1"}));
-    EXPECT_TRUE(std::filesystem::is_regular_file(UrlDat()));
+    Top().UrlList->AddKey("stored");
+    ASSERT_TRUE(Top().SaveUrls());
+    TUrlList saved(clock);
+    saved.LoadUrlFile(UrlDat());
+    EXPECT_EQ(saved.GetUrl("half a minute later")->Active(), 0);
 }
 
 TEST_F(DispatcherTest, TickDoesNotRunWhileThePopupGrows) {

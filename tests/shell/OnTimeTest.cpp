@@ -4,6 +4,8 @@
 #include "forms/PopupListBox.h"
 #include "shell/AppFixture.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <gmock/gmock.h>
@@ -72,6 +74,31 @@ TEST_F(OnTime, WakeUpIsArmedForTheEarliestDueTimeOfTheArmedEntries) {
     EXPECT_EQ(WakeInMs(), 160000); // "sooner" is next, 2 min 40 s away
 }
 
+// The wake-up is a real timer: nothing but its own firing opens the entry here, long before
+// the next minute tick.
+TEST_F(OnTime, WakeUpFiresOnItsOwnAtTheDueTime) {
+    Entry("soon", 0, start + 0.2 * kSecond);
+    ASSERT_TRUE(Top().SaveUrls());
+    clock.Advance(0.2 * kSecond + 0.001 * kSecond);
+    QElapsedTimer waited;
+    waited.start();
+    while (launcher.launches.empty() && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
+    EXPECT_EQ(launcher.launches.size(), 1u);
+    EXPECT_LT(waited.elapsed(), 10000);
+}
+
+// On the night the clocks go forward at 02:00, 03:30 comes one real hour after 01:30.
+TEST_F(OnTime, WakeUpCountsRealTimeAcrossAClockChange) {
+    const double night = StrToDateTime("2027/03/14 01:30:00").value();
+    clock.Set(night);
+    clock.SetClockChange(StrToDateTime("2027/03/14 02:00:00").value(), 3600);
+    Entry("half past three", 0, StrToDateTime("2027/03/14 03:30:00").value());
+    ASSERT_TRUE(Top().SaveUrls());
+    EXPECT_EQ(WakeInMs(), 3600 * 1000 + TfrmTop::kWakeMarginMs);
+}
+
 // Ticks come up to 50 ms early or late; a 1-minute entry counts from each firing and must
 // never skip a minute.
 TEST_F(OnTime, OneMinuteIntervalFiresSixtyTimesInSixtyMinutes) {
@@ -94,7 +121,7 @@ TEST_F(OnTime, OneMinuteIntervalFiresSixtyTimesInSixtyMinutes) {
     while (true) {
         const bool wake = nextWake >= 0 && nextWake < nextTick;
         const double at = wake ? nextWake : nextTick;
-        if (at >= 3600) {
+        if (at >= 3599) { // the time due at 3600 s may come a moment early
             break;
         }
         clock.Advance((at - now) * kSecond);

@@ -12,8 +12,11 @@
 #include "store/Clock.h"
 #include "store/Url.h"
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -90,6 +93,11 @@ double Compose(long long year, int month, int day, int hour, int minute) {
            (hour * 60 + minute) / 1440.0;
 }
 
+// Date-times that round to the same millisecond name the same moment.
+bool Later(double a, double b) {
+    return a - b > 0.5 / 86400000;
+}
+
 // The month-day fitting of monthly rules: February caps at 29 in years divisible by four
 // and 28 otherwise, the 31st of a 30-day month becomes the 30th, month 13 is next January.
 void FitDay(long long& year, int& month, int& day) {
@@ -114,11 +122,27 @@ double LocalDays(double utcSeconds) {
            (local.tm_sec + (utcSeconds - whole)) / 86400.0;
 }
 
+// The instant a local wall-clock time names in the zone set for the test.
+double UtcSeconds(double local) {
+    const Fields f = SplitDays(local);
+    const long long ms = std::llround(local * 86400000.0);
+    const long long inMinute = (ms % 60000 + 60000) % 60000;
+    std::tm wall{};
+    wall.tm_year = static_cast<int>(f.year - 1900);
+    wall.tm_mon = f.month - 1;
+    wall.tm_mday = f.day;
+    wall.tm_hour = f.hour;
+    wall.tm_min = f.minute;
+    wall.tm_isdst = -1;
+    return static_cast<double>(std::mktime(&wall)) + static_cast<double>(inMinute) / 1000.0;
+}
+
 // The program's clock: an instant that only moves forward, read on the zone's wall clock.
 class ZoneClock final : public Clock {
 public:
     double Now() const override { return LocalDays(utc); }
     double SteadySeconds() const override { return utc - static_cast<double>(kWeekStartUtc); }
+    double SecondsUntil(double at) const override { return UtcSeconds(at) - utc; }
     double utc = static_cast<double>(kWeekStartUtc);
 };
 
@@ -155,7 +179,7 @@ double Periodic(const ModelEntry& e, double now) {
     default:
         return 0;
     }
-    if (candidate == 0 || candidate > now) {
+    if (candidate == 0 || Later(candidate, now)) {
         return candidate;
     }
     switch (e.period) {
@@ -188,6 +212,14 @@ double NextAfter(const ModelEntry& e, double now) {
 void Arm(ModelEntry& e, double now) {
     e.next = NextAfter(e, now);
     e.active = e.next != 0;
+}
+
+// An entry that fired counts on from the later of the moment it fired and its due time, so a
+// pass a moment early cannot arm it for the same time again.
+void Rearm(ModelEntry& e, double now) {
+    const double from = std::max(now, e.next);
+    e.next = NextAfter(e, from);
+    e.active = e.next != 0 && Later(e.next, from);
 }
 
 // Ticks may come up to half a second before the due time and still count.
@@ -340,44 +372,78 @@ TEST_F(SimulatedWeek, EveryDueTimeOpensOnceInOrderAndUrlDatFollowsTheRules) {
     };
     checkUrlDat("when stored");
 
+    // The minute ticks come at random sub-second phases, a third of them in the half second
+    // before a whole minute, where most times fall; the wake-up comes a little after the time
+    // it was armed for. The program's own timers are stopped: this loop is the clock.
     std::mt19937 random(7);
-    std::uniform_real_distribution<double> jitter(-2.0, 2.0);
+    std::uniform_real_distribution<double> anywhere(-2.0, 2.0);
+    std::uniform_real_distribution<double> justBefore(-0.5, 0.0);
+    std::uniform_real_distribution<double> late(0.0, 0.03);
+    std::bernoulli_distribution beforeAMinute(1.0 / 3);
     const double start = clock.utc;
+    const auto wakeAt = [&] {
+        return top.WakeTimer->isActive() ? clock.utc + top.WakeTimer->interval() / 1000.0 +
+                                               late(random)
+                                         : INFINITY;
+    };
+    top.Timer1->stop();
+    double nextWake = wakeAt();
+    top.WakeTimer->stop();
+    double planned = start + 5;
     int ticks = 0;
     int ticksThatFired = 0;
     std::size_t opened = 0;
     std::map<std::string, int> firingsByKey;
-    for (double planned = start + 5; planned < start + kWeekSeconds; planned += 60) {
-        clock.utc = planned + jitter(random);
+    std::map<std::string, std::set<long long>> dueTimesOpened; // in milliseconds
+    while (true) {
+        const double minute = std::floor(planned / 60) * 60; // whole minutes of UTC and local
+        const double tickAt =
+            beforeAMinute(random) ? minute + justBefore(random) : planned + anywhere(random);
+        const bool wake = nextWake < tickAt;
+        const double at = wake ? nextWake : tickAt;
+        if (at >= start + kWeekSeconds) {
+            break;
+        }
+        clock.utc = std::max(clock.utc, at);
         const double now = clock.Now();
         std::multiset<std::string> expected;
         for (ModelEntry& e : model) {
             if (Due(e, now)) {
                 expected.insert(e.key);
                 ++firingsByKey[e.key];
+                ASSERT_TRUE(dueTimesOpened[e.key].insert(std::llround(e.next * 86400000.0)).second)
+                    << e.key << ": the due time " << e.next << " opened twice";
                 if (e.kind == 0) {
                     e.active = false;
                 } else {
-                    Arm(e, now);
+                    Rearm(e, now);
                 }
             }
         }
-        top.Timer1Timer();
+        if (wake) {
+            top.WakeTimerTimeout();
+        } else {
+            top.Timer1Timer();
+            planned += 60;
+        }
+        nextWake = wakeAt();
+        top.WakeTimer->stop();
         ++ticks;
         const std::multiset<std::string> got = TakeOpened();
-        ASSERT_EQ(got, expected) << "tick " << ticks << " at local day " << now;
+        ASSERT_EQ(got, expected) << (wake ? "wake-up " : "tick ") << ticks << " at local day "
+                                 << now;
         if (!expected.empty()) {
             ++ticksThatFired;
             opened += expected.size();
-            checkUrlDat("after a tick that opened entries");
+            checkUrlDat("after a pass that opened entries");
             if (HasFatalFailure()) {
                 return;
             }
         }
     }
 
-    std::printf("%d ticks, %d of them opened entries, %zu openings in all\n", ticks, ticksThatFired,
-                opened);
+    std::printf("%d passes, %d of them opened entries, %zu openings in all\n", ticks,
+                ticksThatFired, opened);
     // The week had real work in it: every kind fired, the odd hours included.
     EXPECT_GT(ticksThatFired, 5000);
     EXPECT_GT(opened, 20000u);

@@ -90,8 +90,8 @@ TEST_F(StartupErrors, ErrorWhileTheFormsAreMadeIsShownAndStartUpGoesOn) {
     app->Top()->OnClose = [] {};
 }
 
-// The editor's confirm fails to save and, while its box waits for the user, the dispatcher's
-// tick fails to save too: one box says so, not one inside the other.
+// The editor's confirm fails to save; its box does not wait for the user, and the dispatcher's
+// tick, failing to save as well, says so again in that box rather than in a second one.
 TEST_F(StartupErrors, RepeatedSaveErrorShowsOneBoxAtATime) {
     Start();
     TUrl* due = Top().Urls().AddKey("due");
@@ -101,13 +101,14 @@ TEST_F(StartupErrors, RepeatedSaveErrorShowsOneBoxAtATime) {
     due->SetNextTime(clock.Now() - kOneHour);
     std::filesystem::remove_all(paths.ExeFolder());
     WriteFile(paths.ExeFolder(), "a file where the folder should be");
-    dialogs.onMessage = [&](const FakeDialogs::Shown&) { Top().Timer1Timer(); };
     EXPECT_FALSE(Top().SaveUrls());
+    Top().Timer1Timer();
     EXPECT_EQ(launcher.launches.size(), 1u); // the tick ran and fired
-    EXPECT_EQ(dialogs.shown.size(), 1u);
-    dialogs.onMessage = nullptr;
-    EXPECT_FALSE(Top().SaveUrls()); // a later failure is told again
-    EXPECT_EQ(dialogs.shown.size(), 2u);
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.notices.size(), 1u);
+    for (const auto& box : dialogs.shown) {
+        EXPECT_EQ(box.notice, NoticeKind::SaveFailed);
+    }
     std::filesystem::remove(paths.ExeFolder());
     std::filesystem::create_directory(paths.ExeFolder());
 }

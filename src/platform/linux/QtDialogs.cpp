@@ -26,6 +26,29 @@ MessageAnswer QtDialogs::MessageBox(const QString& text, const QString& caption,
     return box.clickedButton() == yes ? MessageAnswer::Yes : MessageAnswer::No;
 }
 
+QtDialogs::~QtDialogs() {
+    for (auto& [kind, box] : notices_) {
+        delete box.data();
+    }
+}
+
+void QtDialogs::Notify(NoticeKind kind, const QString& text, const QString& caption) {
+    QPointer<QMessageBox>& box = notices_[kind];
+    if (!box) {
+        box = new QMessageBox(QMessageBox::Critical, caption, text);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->setWindowFlag(Qt::WindowStaysOnTopHint);
+        box->setWindowIcon(windowIcon_);
+        box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    } else {
+        box->setWindowTitle(caption);
+        box->setText(text);
+    }
+    box->show();
+    box->raise();
+}
+
 QString QtDialogs::InputBox(const QString& caption, const QString& prompt, const QString& initial) {
     QInputDialog dialog;
     dialog.setWindowIcon(windowIcon_);

@@ -9,7 +9,9 @@
 namespace pagebell {
 namespace {
 
-constexpr double kNearSeconds = 7 * 86400.0;
+// 0100-01-01 and 10000-01-01.
+constexpr double kFirstDay = -657434.0;
+constexpr double kPastLastDay = 2958466.0;
 
 double UnixSecondsNow() {
     using namespace std::chrono;
@@ -55,10 +57,10 @@ double SystemClock::SteadySeconds() const {
 }
 
 double SystemClock::SecondsUntil(double at) const {
-    // Far from now, or where the C library cannot place the date, a change of daylight
-    // saving makes no difference worth the conversion.
+    // A date outside the calendar's years, or one the C library cannot place, is counted
+    // on the wall clock.
     const double wall = (at - Now()) * 86400.0;
-    if (!(std::abs(wall) < kNearSeconds)) {
+    if (!(at >= kFirstDay && at < kPastLastDay)) {
         return wall;
     }
     const double instant = UnixSecondsOf(at);

@@ -248,6 +248,7 @@ void TfrmTop::TellLaunchFailure(const QString& reason) {
 }
 
 void TfrmTop::TellStoppedEntries(const QStringList& keyNames) {
+    qCDebug(lcDispatcher, "stopped %s", qUtf8Printable(keyNames.join(u' ')));
     QStringList quoted;
     for (const QString& key : keyNames) {
         quoted << QStringLiteral("「%1」").arg(key);

@@ -2,6 +2,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/SessionEvents.h"
 #include "platform/TimeEvents.h"
+#include "platform/WriteLimits.h"
 #include "platform/linux/EventPump.h"
 #include "platform/linux/ProcessLauncher.h"
 #include "platform/linux/QtDialogs.h"
@@ -28,6 +29,7 @@ constexpr std::chrono::seconds kHandOverTimeout{3};
 
 int main(int argc, char** argv) {
     using namespace pagebell;
+    LetOversizeWritesFail();
     GuardedApplication qtApp(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pagebell"));
     QGuiApplication::setQuitOnLastWindowClosed(false);

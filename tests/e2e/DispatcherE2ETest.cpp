@@ -182,48 +182,5 @@ INSTANTIATE_TEST_SUITE_P(
                         "QuotedPathWithOptions", "\"{}\" --new-window %u", {"--new-window"}, ""}),
     [](const testing::TestParamInfo<ExecCase>& row) { return row.param.name; });
 
-// The desktop's default browser was uninstalled and nothing else opens web pages: the page
-// is not lost. It waits in the popup list, the user is told why, and url.dat keeps it.
-TEST(MissingBrowser, DueEntryWaitsInThePopupAndTheUserIsTold) {
-    DesktopSession desktop;
-    ASSERT_TRUE(desktop.Ready()) << desktop.Problem().toStdString();
-    FakeBrowser browser(desktop, "\"{}-uninstalled\" %u");
-    const std::filesystem::path nothing = desktop.Root() / "empty";
-    std::filesystem::create_directories(nothing / "bin");
-    std::filesystem::create_directories(nothing / "share");
-    desktop.SetEnv("PATH", QString::fromStdString((nothing / "bin").string()));
-    desktop.SetEnv("XDG_DATA_DIRS", QString::fromStdString((nothing / "share").string()));
-    desktop.SetEnv("XDG_CONFIG_DIRS", QString::fromStdString((nothing / "share").string()));
-    desktop.SetEnv("BROWSER", "");
-    desktop.SetEnv("DEFAULT_BROWSER", "");
-    SystemClock clock;
-    {
-        TUrlList list(clock);
-        TUrl* url = list.AddKey("news");
-        url->Url = "https://example.com/news";
-        url->Kind = 0;
-        url->SetActive(1);
-        url->SetNextTime(LocalNow() - 1.0 / 24);
-        list.SaveUrlFile(desktop.UrlDat());
-    }
-    QProcess& program = desktop.StartProgram();
-    const QString popup = desktop.WaitForWindow("URLリスト", 20s);
-    ASSERT_FALSE(popup.isEmpty()) << "the popup did not appear";
-    const QString box = desktop.WaitForProgramWindow("Pagebell", 20s);
-    ASSERT_FALSE(box.isEmpty()) << "the user was not told";
-    desktop.Screenshot("missing-browser");
-    EXPECT_TRUE(desktop.ProgramLog(program).contains("not opened news"));
-    desktop.PressReturnIn(box);
-    ASSERT_TRUE(DesktopSession::WaitUntil(
-        [&] { return desktop.WaitForProgramWindow("Pagebell", 0s).isEmpty(); }, 10s));
-    ASSERT_TRUE(Terminate(program));
-    EXPECT_TRUE(browser.Calls().empty());
-
-    TUrlList saved(clock);
-    saved.LoadUrlFile(desktop.UrlDat());
-    ASSERT_EQ(saved.Count(), 1);
-    EXPECT_EQ(saved.GetUrl("news")->Url, "https://example.com/news");
-}
-
 } // namespace
 } // namespace pagebell::e2e

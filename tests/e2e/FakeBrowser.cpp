@@ -34,7 +34,8 @@ std::vector<Start> ReadStarts(const fs::path& log) {
 
 } // namespace
 
-FakeBrowser::FakeBrowser(const DesktopSession& desktop, const std::string& exec)
+FakeBrowser::FakeBrowser(const DesktopSession& desktop, const std::string& exec,
+                         const std::string& id, const std::string& extraKeys)
     : program_(desktop.Root() / "browser dir" / "fake-browser"),
       log_(desktop.Root() / "browser.log") {
     fs::create_directories(program_.parent_path());
@@ -51,11 +52,13 @@ FakeBrowser::FakeBrowser(const DesktopSession& desktop, const std::string& exec)
     }
     const fs::path home = desktop.Root() / "home";
     fs::create_directories(home / ".local/share/applications");
-    std::ofstream(home / ".local/share/applications/fake-browser.desktop")
-        << "[Desktop Entry]\nType=Application\nName=Fake Browser\nExec=" << line << "\n";
+    const std::string entry = id + ".desktop";
+    std::ofstream(home / ".local/share/applications" / entry)
+        << "[Desktop Entry]\nType=Application\nName=Fake Browser\nExec=" << line << "\n"
+        << extraKeys;
     std::ofstream(home / ".config/mimeapps.list")
-        << "[Default Applications]\nx-scheme-handler/https=fake-browser.desktop\n"
-        << "x-scheme-handler/http=fake-browser.desktop\ntext/html=fake-browser.desktop\n";
+        << "[Default Applications]\nx-scheme-handler/https=" << entry << "\n"
+        << "x-scheme-handler/http=" << entry << "\ntext/html=" << entry << "\n";
 }
 
 std::vector<std::vector<std::string>> FakeBrowser::Calls() const {

@@ -11,8 +11,10 @@ namespace pagebell::e2e {
 // It lives in a folder whose name has a blank and writes down the arguments of every start.
 class FakeBrowser {
 public:
-    // `exec` is the Exec line of its desktop entry; "{}" stands for the program's path.
-    explicit FakeBrowser(const DesktopSession& desktop, const std::string& exec = "\"{}\" %u");
+    // `exec` is the Exec line of its desktop entry; "{}" stands for the program's path. The
+    // entry is `id`.desktop, with any `extraKeys` lines after the Exec line.
+    explicit FakeBrowser(const DesktopSession& desktop, const std::string& exec = "\"{}\" %u",
+                         const std::string& id = "fake-browser", const std::string& extraKeys = "");
 
     const std::filesystem::path& Program() const { return program_; }
     // Each start's arguments, in order.

@@ -1,0 +1,11 @@
+#include "platform/WriteLimits.h"
+
+#include <csignal>
+
+namespace pagebell {
+
+void LetOversizeWritesFail() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+} // namespace pagebell

@@ -6,7 +6,7 @@
 #include "FuzzFiles.h"
 #include "XdgTree.h"
 
-#include "platform/linux/XdgAssociations.h"
+#include "platform/linux/opener/DefaultBrowser.h"
 
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     trees.Use(kMimeappsList, fuzz::AsText(data, size));
-    const std::filesystem::path found = XdgAssociations().FindWebBrowser();
+    const std::filesystem::path found = opener::FindDefaultWebBrowser();
     Check(found.empty() || found == trees.BrowserEntry(), "the lookup gave another entry");
 
     GDesktopAppInfo* handler = g_desktop_app_info_new_from_filename(trees.BrowserEntry().c_str());

@@ -4,7 +4,7 @@
 #include "FuzzFiles.h"
 #include "XdgTree.h"
 
-#include "platform/linux/XdgAssociations.h"
+#include "platform/linux/opener/DefaultBrowser.h"
 
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     trees.Use(fuzz::AsText(data, size), kBrowserEntry);
-    const std::filesystem::path found = XdgAssociations().FindWebBrowser();
+    const std::filesystem::path found = opener::FindDefaultWebBrowser();
     if (found.empty()) {
         return 0;
     }

@@ -12,6 +12,9 @@
 #ifndef PAGEBELL_BINARY
 #error "PAGEBELL_BINARY must name the program under test"
 #endif
+#ifndef PAGEBELL_OPENER
+#error "PAGEBELL_OPENER must name the helper that opens pages, which goes beside the program"
+#endif
 #ifndef PAGEBELL_ARTIFACTS
 #error "PAGEBELL_ARTIFACTS must name the folder for screenshots"
 #endif
@@ -66,6 +69,7 @@ DesktopSession::DesktopSession(Panel panel) : root_(MakeRoot()) {
     }
     fs::permissions(root_ / "runtime", fs::perms::owner_all);
     fs::copy_file(PAGEBELL_BINARY, ProgramFolder() / "pagebell");
+    fs::copy_file(PAGEBELL_OPENER, ProgramFolder() / "pagebell-open");
 
     env_ = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",

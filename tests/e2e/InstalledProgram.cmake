@@ -45,6 +45,7 @@ target_compile_definitions(package_tests PRIVATE
     PAGEBELL_APP_ID="${PAGEBELL_APP_ID}"
     PAGEBELL_PACKAGE_DIR="${pagebell_package_dir}"
     PAGEBELL_BINARY="$<TARGET_FILE:pagebell>"
+    PAGEBELL_OPENER="$<TARGET_FILE:pagebell-open>"
     PAGEBELL_ARTIFACTS="${PROJECT_BINARY_DIR}/artifacts")
 add_dependencies(package_tests pagebell pagebell_data)
 gtest_discover_tests(package_tests
@@ -56,6 +57,7 @@ target_include_directories(wayland_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests ${P
 target_link_libraries(wayland_tests PRIVATE pagebell_store Qt6::Core GTest::gtest GTest::gmock)
 target_compile_definitions(wayland_tests PRIVATE
     PAGEBELL_BINARY="$<TARGET_FILE:pagebell>"
+    PAGEBELL_OPENER="$<TARGET_FILE:pagebell-open>"
     PAGEBELL_ARTIFACTS="${PROJECT_BINARY_DIR}/artifacts"
     STAND_IN_PANEL="$<TARGET_FILE:stand_in_panel>")
 add_dependencies(wayland_tests pagebell stand_in_panel)

@@ -6,6 +6,7 @@
 #include "fakes/FakeServices.h"
 #include "fakes/TempFolder.h"
 #include "forms/Main.h"
+#include "platform/IsolatedDesktop.h"
 #include "platform/linux/ProcessLauncher.h"
 #include "shell/Application.h"
 #include "shell/Top.h"
@@ -16,20 +17,26 @@
 #include "store/StoreError.h"
 
 #include <QLineEdit>
-#include <QThread>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <optional>
-#include <unistd.h>
+
+#ifndef PAGEBELL_OPENER
+#error "PAGEBELL_OPENER must name the helper that opens pages"
+#endif
 
 namespace pagebell::test {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+using testing::ElementsAre;
+using testing::Field;
+
+const std::string kAfterRefusal = "https://example.com/after-the-refusal";
 
 struct Hostile {
     const char* name;
@@ -90,10 +97,8 @@ protected:
         // A shell word run anywhere would land in the working folder.
         previousFolder = fs::current_path();
         fs::current_path(folder.Path());
-        // The browser: a desktop entry whose program writes each argument ended by a zero byte.
-        Write(recorder, "#!/bin/sh\nprintf '%s\\000' \"$@\" > '" + log.string() + ".part' && mv '" +
-                            log.string() + ".part' '" + log.string() + "'\n");
-        fs::permissions(recorder, fs::perms::owner_all);
+        // The browser: a desktop entry whose program notes the arguments of each start.
+        WriteRecorder(recorder, starts);
         Write(entry, "[Desktop Entry]\nType=Application\nName=Web\nExec=\"" + recorder.string() +
                          "\" %u\n");
     }
@@ -167,33 +172,18 @@ protected:
         }
     }
 
-    // The arguments of the browser's start, or nothing when it did not start within a while.
-    std::optional<std::vector<std::string>> Arguments() const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!fs::exists(log) && std::chrono::steady_clock::now() < deadline) {
-            QThread::msleep(10);
-        }
-        const std::optional<std::string> bytes = Read(log);
-        if (!bytes) {
-            return std::nullopt;
-        }
-        std::vector<std::string> arguments;
-        for (std::size_t at = 0; at < bytes->size();) {
-            const std::size_t end = bytes->find('\0', at);
-            arguments.push_back(bytes->substr(at, end - at));
-            at = end + 1;
-        }
-        return arguments;
-    }
+    std::string BrowserPath() const { return "\"" + entry.string() + "\""; }
 
+    // What the browser's start would find; the program's own services stay fakes.
+    IsolatedDesktop desktop;
     TempFolder folder;
     fs::path previousFolder;
-    fs::path log = folder.Path() / "arguments";
+    fs::path starts = folder.Path() / "starts";
     fs::path recorder = folder.Path() / "browser folder/record";
     fs::path entry = folder.Path() / "applications/web.desktop";
     FakeClock clock{StrToDateTime("2026/12/17 09:00:00").value()};
     FakeDialogs dialogs;
-    ProcessLauncher launcher{[](const QUrl&) { return false; }};
+    ProcessLauncher launcher{PAGEBELL_OPENER};
     FakePump pump;
     FakePaths paths{folder.Path() / "tree"};
     FakeTray tray;
@@ -209,15 +199,19 @@ TEST_P(ArgumentSafety, OneArgumentOrARefusalWithAMessage) {
     ASSERT_NO_FATAL_FAILURE(Enter(way, hostile.url));
 
     const bool refused = !dialogs.shown.empty() || !refusal.empty();
-    const std::optional<std::vector<std::string>> arguments =
-        refused ? Read(log).has_value() ? Arguments() : std::nullopt : Arguments();
     if (refused) {
-        EXPECT_FALSE(arguments.has_value()) << "refused, yet the browser started";
         EXPECT_TRUE(!refusal.empty() || !dialogs.shown[0].text.isEmpty());
+        // A browser started for the refused address would have noted it by the time a
+        // harmless address, opened after it the same way, has been noted.
+        ASSERT_TRUE(launcher.Open(BrowserPath(), kAfterRefusal).opened);
+        EXPECT_THAT(WaitForStarts(starts, 1),
+                    ElementsAre(Field(&RecordedStart::arguments, ElementsAre(kAfterRefusal))))
+            << "refused, yet the browser started";
     } else {
-        ASSERT_TRUE(arguments.has_value()) << "neither started nor refused";
-        ASSERT_EQ(arguments->size(), 1u);
-        const std::string& argument = arguments->front();
+        const std::vector<RecordedStart> recorded = WaitForStarts(starts, 1);
+        ASSERT_EQ(recorded.size(), 1u) << "neither started nor refused";
+        ASSERT_EQ(recorded[0].arguments.size(), 1u);
+        const std::string& argument = recorded[0].arguments.front();
         EXPECT_NE(argument.rfind('-', 0), 0u) << "an option: " << argument;
         // The whole address, or where a reader's line or text ends at a newline or a zero byte,
         // the part before it.

@@ -1,18 +1,20 @@
 #include "platform/linux/ProcessLauncher.h"
 
 #include "platform/TextCodec.h"
+#include "platform/linux/OpenerProcess.h"
+#include "platform/linux/opener/OpenerProtocol.h"
 
-#include <QDesktopServices>
 #include <QProcess>
 
-#include "platform/linux/GioLibrary.h"
-
-#include <optional>
+#include <chrono>
 
 namespace pagebell {
 namespace {
 
 const QString kNoBrowser = QStringLiteral("既定のブラウザが見つかりません。");
+
+// The helper's own start and GIO's loading take a moment beyond what it waits for an answer.
+constexpr std::chrono::milliseconds kOpenerTimeout{opener::kActivationTimeoutMs + 5000};
 
 QString Unquoted(const std::string& browserPath) {
     QString path = QString::fromStdString(browserPath).trimmed();
@@ -26,32 +28,16 @@ LaunchResult NotStarted(const QString& detail) {
     return {false, QStringLiteral("ブラウザを起動できません。\n") + detail};
 }
 
-// Empty when the entry cannot be loaded (gone, or its program is no longer installed).
-std::optional<LaunchResult> LaunchDesktopEntry(const QString& entry, const QString& address) {
-    const GioLibrary* gio = GioLibrary::Get();
-    GDesktopAppInfo* handler =
-        gio ? gio->desktopAppInfoNewFromFilename(entry.toLocal8Bit().data()) : nullptr;
-    if (!handler) {
-        return std::nullopt;
-    }
-    const QByteArray uri = address.toUtf8();
-    GList uris{const_cast<char*>(uri.data()), nullptr, nullptr};
-    GError* error = nullptr;
-    const bool started =
-        gio->appInfoLaunchUris(reinterpret_cast<GAppInfo*>(handler),
-                               address.isEmpty() ? nullptr : &uris, nullptr, &error) != FALSE;
-    gio->objectUnref(handler);
-    if (started) {
-        return LaunchResult{true, {}};
-    }
-    const QString detail = QString::fromUtf8(error ? error->message : "");
-    g_clear_error(&error);
-    return NotStarted(detail);
-}
-
+// QProcess reports a program that cannot be executed; what the program prints is not the
+// program's business and stays out of its log.
 LaunchResult StartProgram(const QString& program, const QString& address) {
-    const QStringList arguments = address.isEmpty() ? QStringList() : QStringList{address};
-    if (QProcess::startDetached(program, arguments)) {
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(address.isEmpty() ? QStringList() : QStringList{address});
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    if (process.startDetached()) {
         return {true, {}};
     }
     return NotStarted(program);
@@ -59,10 +45,9 @@ LaunchResult StartProgram(const QString& program, const QString& address) {
 
 } // namespace
 
-ProcessLauncher::ProcessLauncher() : ProcessLauncher(&QDesktopServices::openUrl) {}
+ProcessLauncher::ProcessLauncher() : ProcessLauncher(InstalledOpener()) {}
 
-ProcessLauncher::ProcessLauncher(DesktopOpener desktopOpener)
-    : desktopOpener_(std::move(desktopOpener)) {}
+ProcessLauncher::ProcessLauncher(std::filesystem::path opener) : opener_(std::move(opener)) {}
 
 LaunchResult ProcessLauncher::Open(const std::string& browserPath, const std::string& url) {
     const QString address = FromCp932(url);
@@ -73,25 +58,39 @@ LaunchResult ProcessLauncher::Open(const std::string& browserPath, const std::st
                            address};
     }
     const QString browser = Unquoted(browserPath);
-    if (browser.isEmpty()) {
-        return OpenWithDesktop(address);
+    if (!browser.isEmpty() && !browser.endsWith(QStringLiteral(".desktop"))) {
+        return StartProgram(browser, address);
     }
-    if (browser.endsWith(QStringLiteral(".desktop"))) {
-        if (auto launched = LaunchDesktopEntry(browser, address)) {
-            return *launched;
-        }
-        return OpenWithDesktop(address);
-    }
-    return StartProgram(browser, address);
+    return OpenWithHelper(browser, address);
 }
 
-LaunchResult ProcessLauncher::OpenWithDesktop(const QString& address) const {
-    const QUrl url(address, QUrl::TolerantMode);
-    if (!address.isEmpty() && url.isValid() && !url.scheme().isEmpty() && desktopOpener_ &&
-        desktopOpener_(url)) {
-        return {true, {}};
+LaunchResult ProcessLauncher::OpenWithHelper(const QString& entry, const QString& address) const {
+    const OpenerRun run = RunOpener(opener_, {entry, address}, kOpenerTimeout);
+    const QString helper = QString::fromStdString(opener_.string());
+    switch (run.end) {
+    case OpenerRun::End::kNotStarted:
+        return NotStarted(QStringLiteral("%1 を実行できません: %2").arg(helper, run.problem));
+    case OpenerRun::End::kTimedOut:
+        return NotStarted(QStringLiteral("%1秒待っても起動が終わりませんでした。")
+                              .arg(std::chrono::duration_cast<std::chrono::seconds>(kOpenerTimeout)
+                                       .count()));
+    case OpenerRun::End::kCrashed:
+        return NotStarted(QStringLiteral("%1 が異常終了しました。").arg(helper));
+    case OpenerRun::End::kExited:
+        break;
     }
-    return {false, kNoBrowser};
+    switch (run.exitCode) {
+    case opener::kOpened:
+        return {true, {}};
+    case opener::kNoBrowser:
+        return {false, kNoBrowser};
+    case opener::kNotOpened:
+        return NotStarted(QString::fromUtf8(run.report).trimmed());
+    default:
+        return NotStarted(QStringLiteral("%1 が終了コード %2 で終わりました。")
+                              .arg(helper)
+                              .arg(run.exitCode));
+    }
 }
 
 } // namespace pagebell

@@ -2,30 +2,28 @@
 
 #include "platform/Launcher.h"
 
-#include <QUrl>
-
-#include <functional>
+#include <filesystem>
 
 namespace pagebell {
 
-// Starts the browser without a shell in between. A desktop entry is launched by its Exec
-// rules through GIO (wrappers such as env or flatpak, options, quoting, field codes); any
-// other path is started as a program. The address is always one argument, and one that
-// begins with "-" is refused so that it can never be read as a browser option. When no
-// browser is known, the desktop's own opener is asked instead.
+// Starts the browser without a shell in between. A desktop entry (or, when none is known or it
+// no longer loads, the desktop's handler of the address's scheme) is launched by the helper
+// pagebell-open, which loads GIO for the launch alone and says whether the browser started or,
+// for one started through D-Bus activation, took the address. Any other path is started as a
+// program. The address is always one argument, and one that begins with "-" is refused so that
+// it can never be read as a browser option.
 class ProcessLauncher final : public Launcher {
 public:
-    using DesktopOpener = std::function<bool(const QUrl&)>;
-
+    // With the helper that came with the program.
     ProcessLauncher();
-    explicit ProcessLauncher(DesktopOpener desktopOpener);
+    explicit ProcessLauncher(std::filesystem::path opener);
 
     LaunchResult Open(const std::string& browserPath, const std::string& url) override;
 
 private:
-    LaunchResult OpenWithDesktop(const QString& address) const;
+    LaunchResult OpenWithHelper(const QString& entry, const QString& address) const;
 
-    DesktopOpener desktopOpener_;
+    std::filesystem::path opener_;
 };
 
 } // namespace pagebell

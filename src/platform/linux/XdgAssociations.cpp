@@ -1,33 +1,31 @@
 #include "platform/linux/XdgAssociations.h"
 
-#include "platform/linux/GioLibrary.h"
+#include "platform/linux/OpenerProcess.h"
+#include "platform/linux/opener/OpenerProtocol.h"
+
+#include <chrono>
 
 namespace pagebell {
+namespace {
+
+constexpr std::chrono::seconds kLookupTimeout{10};
+
+} // namespace
+
+XdgAssociations::XdgAssociations() : XdgAssociations(InstalledOpener()) {}
+
+XdgAssociations::XdgAssociations(std::filesystem::path opener) : opener_(std::move(opener)) {}
 
 std::filesystem::path XdgAssociations::FindWebBrowser() const {
-    const GioLibrary* gio = GioLibrary::Get();
-    if (!gio) {
+    const OpenerRun run = RunOpener(opener_, {opener::kDefaultBrowserMode}, kLookupTimeout);
+    if (run.end != OpenerRun::End::kExited || run.exitCode != opener::kOpened) {
         return {};
     }
-    for (const char* type : {"x-scheme-handler/https", "x-scheme-handler/http", "text/html"}) {
-        GAppInfo* handler = gio->appInfoGetDefaultForType(type, TRUE);
-        if (!handler) {
-            continue;
-        }
-        std::filesystem::path entry;
-        auto* instance = reinterpret_cast<GTypeInstance*>(handler);
-        if (gio->typeCheckInstanceIsA(instance, gio->desktopAppInfoGetType())) {
-            if (const char* file =
-                    gio->desktopAppInfoGetFilename(reinterpret_cast<GDesktopAppInfo*>(handler))) {
-                entry = file;
-            }
-        }
-        gio->objectUnref(handler);
-        if (!entry.empty()) {
-            return entry;
-        }
+    QByteArray entry = run.report;
+    if (entry.endsWith('\n')) {
+        entry.chop(1);
     }
-    return {};
+    return entry.toStdString();
 }
 
 } // namespace pagebell

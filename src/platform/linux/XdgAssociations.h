@@ -4,14 +4,18 @@
 
 namespace pagebell {
 
-// Asks GIO for the desktop's default handler, which reads mimeapps.list and the desktop
-// entries as freedesktop.org describes them. The handler of https addresses is asked first,
-// then http, then text/html: text/html alone falls back to a text editor on many desktops.
-// Only a handler that takes addresses counts, and GIO passes over an entry whose program is
-// not installed.
+// Asks the helper pagebell-open for the desktop's default web browser, which it looks up
+// through GIO (opener/DefaultBrowser.h), so that the resident program never loads GIO itself.
 class XdgAssociations final : public Associations {
 public:
+    // With the helper that came with the program.
+    XdgAssociations();
+    explicit XdgAssociations(std::filesystem::path opener);
+
     std::filesystem::path FindWebBrowser() const override;
+
+private:
+    std::filesystem::path opener_;
 };
 
 } // namespace pagebell

@@ -1,5 +1,5 @@
 // What `cmake --install` puts where, checked on an install into a fresh folder: the program in
-// bin, the menu entry, the icons and the AppStream metadata in their XDG places under one
+// bin and its helper that opens pages in libexec, the menu entry, the icons and the AppStream metadata in their XDG places under one
 // application id, each accepted by the desktop's own validators.
 #include "platform/linux/XdgPaths.h"
 
@@ -113,6 +113,7 @@ protected:
 TEST_F(InstallTree, PutsEachFileInItsPlaceAndNothingElse) {
     std::set<std::string> expected = {
         "bin/pagebell",
+        "libexec/pagebell/pagebell-open",
         "share/applications/" + kId + ".desktop",
         "share/metainfo/" + kId + ".metainfo.xml",
         "share/icons/hicolor/scalable/apps/" + kId + ".svg",
@@ -131,8 +132,10 @@ TEST_F(InstallTree, PutsEachFileInItsPlaceAndNothingElse) {
         }
     }
     EXPECT_EQ(found, expected);
-    const fs::perms program = fs::status(prefix_ / "bin/pagebell").permissions();
-    EXPECT_NE(program & fs::perms::others_exec, fs::perms::none);
+    for (const char* program : {"bin/pagebell", "libexec/pagebell/pagebell-open"}) {
+        const fs::perms permissions = fs::status(prefix_ / program).permissions();
+        EXPECT_NE(permissions & fs::perms::others_exec, fs::perms::none) << program;
+    }
 }
 
 TEST_F(InstallTree, IconRendersHaveTheSizesOfTheirFolders) {

@@ -1,7 +1,12 @@
 // Where the real program keeps url.dat: a copy unpacked in a folder of its own keeps it beside
 // itself, a copy installed by `cmake --install` (with its menu entry) in $XDG_DATA_HOME/pagebell.
+// The installed copy opens pages through the helper installed with it.
 #include "e2e/DesktopSession.h"
+#include "e2e/FakeBrowser.h"
+#include "store/Clock.h"
+#include "store/Url.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #ifndef PAGEBELL_CMAKE
@@ -26,6 +31,16 @@ void PrintTo(const Copy& copy, std::ostream* out) {
     *out << copy.name;
 }
 
+// Installs the build into the session's usr folder; the installed program, or nothing.
+fs::path Install(DesktopSession& desktop) {
+    const QString prefix = QString::fromStdString((desktop.Root() / "usr").string());
+    const QString installed =
+        desktop.Run(PAGEBELL_CMAKE, {"--install", PAGEBELL_BUILD_DIR, "--prefix", prefix}, 60000);
+    const fs::path program = desktop.Root() / "usr/bin/pagebell";
+    EXPECT_TRUE(fs::exists(program)) << installed.toStdString();
+    return fs::exists(program) ? program : fs::path();
+}
+
 class WhereUrlDatLives : public testing::TestWithParam<Copy> {};
 
 TEST_P(WhereUrlDatLives, AfterTheFirstRun) {
@@ -33,11 +48,8 @@ TEST_P(WhereUrlDatLives, AfterTheFirstRun) {
     ASSERT_TRUE(desktop.Ready()) << desktop.Problem().toStdString();
     fs::path program = desktop.ProgramFolder() / "pagebell";
     if (GetParam().installed) {
-        const QString prefix = QString::fromStdString((desktop.Root() / "usr").string());
-        const QString installed = desktop.Run(
-            PAGEBELL_CMAKE, {"--install", PAGEBELL_BUILD_DIR, "--prefix", prefix}, 60000);
-        program = desktop.Root() / "usr/bin/pagebell";
-        ASSERT_TRUE(fs::exists(program)) << installed.toStdString();
+        program = Install(desktop);
+        ASSERT_FALSE(program.empty());
     }
     QProcess& started = desktop.StartProgramAt(QString::fromStdString(program.string()));
     ASSERT_FALSE(desktop.WaitForTrayIcon().isEmpty()) << "no tray icon appeared";
@@ -52,6 +64,33 @@ TEST_P(WhereUrlDatLives, AfterTheFirstRun) {
 INSTANTIATE_TEST_SUITE_P(Copies, WhereUrlDatLives,
                          testing::Values(Copy{"Unpacked", false}, Copy{"Installed", true}),
                          [](const auto& copy) { return std::string(copy.param.name); });
+
+TEST(InstalledCopy, OpensADuePageThroughTheHelperInstalledWithIt) {
+    DesktopSession desktop;
+    ASSERT_TRUE(desktop.Ready()) << desktop.Problem().toStdString();
+    const FakeBrowser browser{desktop};
+    const fs::path program = Install(desktop);
+    ASSERT_FALSE(program.empty());
+    ASSERT_FALSE(fs::exists(program.parent_path() / "pagebell-open"));
+    const fs::path data = desktop.Root() / "home/.local/share/pagebell";
+    fs::create_directories(data);
+    {
+        SystemClock clock;
+        TUrlList list(clock);
+        TUrl* due = list.AddKey("due");
+        due->Url = "https://example.com/installed";
+        due->Kind = 0;
+        due->SetActive(1);
+        due->SetNextTime(clock.Now() - 1.0 / 24);
+        list.SaveUrlFile(data / "url.dat");
+    }
+    QProcess& started = desktop.StartProgramAt(QString::fromStdString(program.string()));
+    ASSERT_TRUE(DesktopSession::WaitUntil([&] { return !browser.Calls().empty(); }, 30s))
+        << "the due page did not open: " << desktop.ProgramLog(started).toStdString();
+    EXPECT_THAT(browser.Calls(), testing::ElementsAre(testing::ElementsAre(
+                                     "https://example.com/installed")));
+    ASSERT_TRUE(Terminate(started));
+}
 
 } // namespace
 } // namespace pagebell::e2e

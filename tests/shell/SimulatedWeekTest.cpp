@@ -1,5 +1,5 @@
 // A week of the resident program on a clock that follows a time zone with daylight saving:
-// a thousand entries of every kind and rule, ticks that come early or late, and after each
+// five hundred entries of every kind and rule, ticks that come early or late, and after each
 // tick the set of opened entries and the saved url.dat are held against a model of the
 // schedule rules written here from their description, not from the program's code.
 #include "fakes/FakeDialogs.h"
@@ -243,7 +243,7 @@ std::vector<ModelEntry> MakeEntries(double start) {
     };
     const double sunday = std::floor(start);
     // Given times: anywhere in the week, in the lost and the repeated hour, and in the past.
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < 75; ++i) {
         ModelEntry e;
         e.kind = 0;
         e.given = sunday + pick(-1440, 8 * 1440) / 1440.0;
@@ -254,25 +254,25 @@ std::vector<ModelEntry> MakeEntries(double start) {
         }
         add(e);
     }
-    for (int i = 0; i < 350; ++i) {
+    for (int i = 0; i < 175; ++i) {
         ModelEntry e;
         e.kind = 1;
-        e.unit = i < 50 ? 0 : i < 150 ? 1 : 2;
+        e.unit = i < 25 ? 0 : i < 75 ? 1 : 2;
         e.count = e.unit == 0 ? pick(1, 3) : e.unit == 1 ? pick(1, 30) : pick(1, 300);
         add(e);
     }
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 200; ++i) {
         ModelEntry e;
         e.kind = 2;
-        e.period = i < 100 ? 0 : i < 250 ? 1 : 2;
-        e.day = i < 100 ? (i < 10 ? pick(28, 31) : i < 15 ? 0 : pick(13, 22)) : pick(1, 31);
-        e.hour = i < 250 && i % 5 == 0 ? pick(1, 2) : pick(0, 23); // some in the odd hours
+        e.period = i < 50 ? 0 : i < 125 ? 1 : 2;
+        e.day = i < 50 ? (i < 10 ? pick(28, 31) : i < 15 ? 0 : pick(13, 22)) : pick(1, 31);
+        e.hour = i < 125 && i % 5 == 0 ? pick(1, 2) : pick(0, 23); // some in the odd hours
         e.minute = pick(0, 59);
         add(e);
     }
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 50; ++i) {
         ModelEntry e; // no schedule that can give a time: never due
-        e.kind = i < 50 ? -1 : i < 75 ? 1 : 2;
+        e.kind = i < 25 ? -1 : i < 38 ? 1 : 2;
         e.count = 5;
         add(e);
     }

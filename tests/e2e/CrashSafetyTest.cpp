@@ -16,6 +16,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,16 +40,22 @@ int Trials(int asWritten) {
     return std::max(1, asWritten * scale / 100);
 }
 
+// In one read of the size the file has when opened: the watcher reads url.dat (2.5 MB) while
+// the program goes on saving, and must not fall behind it, in a debug build either.
 std::optional<std::string> ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         return std::nullopt;
     }
-    return std::string{std::istreambuf_iterator<char>(in), {}};
+    std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 
 // Follows the steps of one file's atomic saves in its folder: a temporary ".<name>.XXXXXX"
-// appears, then is renamed over <name>. After each rename the new file is read at once, so
+// appears, then is renamed over <name>. Whenever renames were seen the file is read again, so
 // the last whole version is known when a save is cut short.
 class SaveWatch {
 public:
@@ -79,18 +86,22 @@ public:
             }
             pollfd ready{fd_, POLLIN, 0};
             ::poll(&ready, 1, static_cast<int>(std::min<long long>(left.count(), 100)));
-            Drain();
+            Drain(deadline);
         }
         return true;
     }
 
-    // Takes the events already queued.
-    void Drain() {
+    // Takes the events queued until none is left or the deadline has passed (a program that
+    // saves again and again refills the queue as fast as it is read), then reads the file
+    // once if a save was completed meanwhile.
+    void Drain(std::chrono::steady_clock::time_point deadline =
+                   std::chrono::steady_clock::time_point::max()) {
         alignas(inotify_event) char buffer[16384];
-        for (;;) {
+        bool renamed = false;
+        while (std::chrono::steady_clock::now() < deadline) {
             const ssize_t got = ::read(fd_, buffer, sizeof buffer);
             if (got <= 0) {
-                return;
+                break;
             }
             for (ssize_t at = 0; at < got;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
@@ -99,10 +110,13 @@ public:
                     ++started_;
                 } else if ((event->mask & IN_MOVED_TO) && name == file_.filename().string()) {
                     ++finished_;
-                    lastWhole_ = ReadBytes(file_);
+                    renamed = true;
                 }
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             }
+        }
+        if (renamed) {
+            lastWhole_ = ReadBytes(file_);
         }
     }
 

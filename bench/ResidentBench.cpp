@@ -2,8 +2,9 @@
 // display, in the same run:
 //   startup  time from starting the process to its tray icon being embedded, pairs taken in
 //            turn (bare first in even pairs, Pagebell first in odd ones)
-//   memory   resident memory after start (after Pagebell's first dispatcher tick) and after a
-//            day of idle ticks on a clock that libfaketime runs fast
+//   memory   resident memory after start (after Pagebell's first dispatcher tick), after five
+//            pages have opened one by one in a stand-in browser registered as the desktop's
+//            default, and after a day of idle ticks on a clock that libfaketime runs fast
 //   idle     CPU time, wake-ups (voluntary context switches) per thread and ticks over a
 //            window of real time, side by side with the bare program and with the bare
 //            program running an empty timer each minute
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -91,9 +93,15 @@ Options Parse(int argc, char** argv) {
     return options;
 }
 
+constexpr int kPagesOpened = 5;
+// The first tick comes 5 s after start; the pages fall due one at a time after it, far enough
+// apart that each opens alone rather than waiting in the popup list with the next.
+constexpr double kFirstPageDueSeconds = 8;
+constexpr double kPageSpacingSeconds = 3;
+
 // The sample entries, every armed one due between two and 700 days from now: none falls due
-// during a simulated day.
-std::string UrlDatNoneDue(int entries) {
+// during a simulated day. `duePages` more entries fall due one after another soon after start.
+std::string UrlDat(int entries, int duePages = 0) {
     FakeClock clock;
     TUrlList list(clock);
     const std::string sample = MakeSampleUrlFile(entries);
@@ -106,27 +114,47 @@ std::string UrlDatNoneDue(int entries) {
             url->SetNextTime(now + 2 + (i % 700) + (i % 1440) / 1440.0);
         }
     }
+    for (int page = 0; page < duePages; ++page) {
+        TUrl* url = list.AddKey("page " + std::to_string(page + 1));
+        url->Url = "https://example.com/page/" + std::to_string(page + 1);
+        url->Kind = 0;
+        url->SetActive(1);
+        url->SetNextTime(now + (kFirstPageDueSeconds + page * kPageSpacingSeconds) / 86400.0);
+    }
     ByteWriter out;
     list.SaveUrls(out);
     return out.Bytes();
 }
 
 // A desktop user's folders in the scratch folder, a copy of Pagebell in its own folder (its
-// data folder, as unpacked) and a url.dat.
+// data folder, as unpacked) with the helper that opens pages beside it, a url.dat, and a
+// stand-in web browser registered as the desktop's default that logs each start.
 class Installation {
 public:
-    Installation(const Options& options) {
-        fs::create_directories(Home());
+    Installation(const Options& options) : entries_(options.entries) {
+        fs::create_directories(Home() / ".config");
         fs::create_directories(App());
         fs::create_directories(scratch_.Path() / "runtime");
         fs::permissions(scratch_.Path() / "runtime", fs::perms::owner_all);
         fs::copy_file(options.pagebell, App() / "pagebell");
-        urlDat_ = UrlDatNoneDue(options.entries);
+        const fs::path opener = options.pagebell.parent_path() / "pagebell-open";
+        if (fs::exists(opener)) {
+            fs::copy_file(opener, App() / "pagebell-open");
+        }
+        InstallBrowser();
+        urlDat_ = UrlDat(options.entries);
         ResetData();
     }
     fs::path Home() const { return scratch_.Path() / "home"; }
     fs::path App() const { return scratch_.Path() / "app"; }
     fs::path Log(const std::string& name) const { return scratch_.Path() / (name + ".log"); }
+    // Each start of the stand-in browser is one line of this file.
+    fs::path BrowserLog() const { return Log("browser"); }
+    // The entries with `duePages` of them falling due soon, instead of none.
+    void ResetData(int duePages) {
+        urlDat_ = UrlDat(entries_, duePages);
+        ResetData();
+    }
     void ResetData() const {
         std::FILE* file = std::fopen((App() / "url.dat").c_str(), "wb");
         std::fwrite(urlDat_.data(), 1, urlDat_.size(), file);
@@ -153,7 +181,23 @@ public:
     }
 
 private:
+    void InstallBrowser() const {
+        const fs::path browser = scratch_.Path() / "browser/web";
+        fs::create_directories(browser.parent_path());
+        std::ofstream(browser) << "#!/bin/sh\necho \"$1\" >> '" << BrowserLog().string() << "'\n";
+        fs::permissions(browser, fs::perms::owner_all);
+        const fs::path applications = Home() / ".local/share/applications";
+        fs::create_directories(applications);
+        std::ofstream(applications / "bench-browser.desktop")
+            << "[Desktop Entry]\nType=Application\nName=Browser\nExec=\"" << browser.string()
+            << "\" %u\nMimeType=x-scheme-handler/https;x-scheme-handler/http;text/html;\n";
+        std::ofstream(Home() / ".config/mimeapps.list")
+            << "[Default Applications]\nx-scheme-handler/https=bench-browser.desktop\n"
+            << "x-scheme-handler/http=bench-browser.desktop\ntext/html=bench-browser.desktop\n";
+    }
+
     ScratchFolder scratch_;
+    int entries_;
     std::string urlDat_;
 };
 
@@ -231,8 +275,47 @@ double MiB(std::uint64_t kib) {
     return static_cast<double>(kib) / 1024.0;
 }
 
+int CountLines(const fs::path& file) {
+    std::ifstream in(file);
+    int lines = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lines;
+    }
+    return lines;
+}
+
+// Pages opened through the desktop's default browser, one at a time, on the real clock: the
+// memory that opening pages brings in and keeps.
+void RunMemoryAfterPagesOpened(Installation& installation, const Options& options,
+                               TrayWatch& watch) {
+    installation.ResetData(kPagesOpened);
+    fs::remove(installation.BrowserLog());
+    const auto environment = installation.Environment(false, 1);
+    Started bare = StartAndWaitForIcon(watch, options.bare, environment, installation.Log("bare"));
+    Started pagebell = StartAndWaitForIcon(watch, installation.App() / "pagebell", environment,
+                                           installation.Log("pagebell"));
+    const auto allOpened = [&] {
+        return pagebell.process->CountLogLines(": opened page") >= kPagesOpened &&
+               CountLines(installation.BrowserLog()) >= kPagesOpened;
+    };
+    const auto timeout =
+        seconds(static_cast<int>(kFirstPageDueSeconds + kPagesOpened * kPageSpacingSeconds) + 30);
+    if (!WaitFor(allOpened, timeout)) {
+        throw std::runtime_error("pagebell: " +
+                                 std::to_string(CountLines(installation.BrowserLog())) + " of " +
+                                 std::to_string(kPagesOpened) + " pages opened");
+    }
+    const ProcessStats b = ReadProcessStats(bare.process->Pid());
+    const ProcessStats p = ReadProcessStats(pagebell.process->Pid());
+    std::printf("RESULT memory_opened pages=%d bare_rss_mib=%.1f pagebell_rss_mib=%.1f "
+                "difference_mib=%.1f bare_peak_mib=%.1f pagebell_peak_mib=%.1f "
+                "peak_difference_mib=%.1f\n",
+                kPagesOpened, MiB(b.rssKiB), MiB(p.rssKiB), MiB(p.rssKiB) - MiB(b.rssKiB),
+                MiB(b.peakRssKiB), MiB(p.peakRssKiB), MiB(p.peakRssKiB) - MiB(b.peakRssKiB));
+}
+
 int RunMemory(const Options& options, TrayWatch& watch) {
-    const Installation installation(options);
+    Installation installation(options);
     // After start: real clock. Both run side by side; measured after Pagebell's first tick.
     {
         const auto environment = installation.Environment(false, 1);
@@ -251,8 +334,9 @@ int RunMemory(const Options& options, TrayWatch& watch) {
                     MiB(b.rssKiB), MiB(p.rssKiB), MiB(p.rssKiB) - MiB(b.rssKiB), MiB(b.peakRssKiB),
                     MiB(p.peakRssKiB), MiB(p.peakRssKiB) - MiB(b.peakRssKiB));
     }
+    RunMemoryAfterPagesOpened(installation, options, watch);
     // A day of ticks on a fast clock (the dispatcher's minute passes in 86400 / speed ms).
-    installation.ResetData();
+    installation.ResetData(0);
     const int speed = std::max(1, 86400 / options.daySeconds);
     const auto environment = installation.Environment(true, speed);
     Started bare = StartAndWaitForIcon(watch, options.bare, environment, installation.Log("bare"));

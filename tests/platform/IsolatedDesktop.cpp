@@ -1,6 +1,8 @@
 #include "platform/IsolatedDesktop.h"
 
+#include <QDesktopServices>
 #include <QThread>
+#include <QUrl>
 
 #include <chrono>
 #include <cstdlib>
@@ -10,7 +12,33 @@ namespace pagebell::test {
 
 namespace fs = std::filesystem;
 
-IsolatedDesktop::IsolatedDesktop() {
+namespace {
+
+const char* const kSchemes[] = {"http", "https", "gopher", "file"};
+
+// Stands in for whatever QDesktopServices would start for these schemes.
+class QtOpenerTrap final : public QObject {
+    Q_OBJECT
+public:
+    QtOpenerTrap() {
+        for (const char* scheme : kSchemes) {
+            QDesktopServices::setUrlHandler(scheme, this, "Open");
+        }
+    }
+    ~QtOpenerTrap() override {
+        for (const char* scheme : kSchemes) {
+            QDesktopServices::unsetUrlHandler(scheme);
+        }
+    }
+    bool asked = false;
+
+public slots:
+    void Open(const QUrl&) { asked = true; }
+};
+
+} // namespace
+
+IsolatedDesktop::IsolatedDesktop() : qtOpener_(std::make_unique<QtOpenerTrap>()) {
     const fs::path root = Root();
     Set("HOME", (root / "home").string());
     Set("XDG_CONFIG_HOME", (root / "home/.config").string());
@@ -74,7 +102,8 @@ void IsolatedDesktop::UseSessionBus(const std::string& address) {
 }
 
 bool IsolatedDesktop::DesktopOpenerAsked() const {
-    return fs::exists(Root() / "xdg-open-asked");
+    return fs::exists(Root() / "xdg-open-asked") ||
+           static_cast<const QtOpenerTrap&>(*qtOpener_).asked;
 }
 
 void WriteFile(const fs::path& path, const std::string& text) {
@@ -141,3 +170,5 @@ std::vector<RecordedStart> WaitForStarts(const fs::path& starts, std::size_t cou
 }
 
 } // namespace pagebell::test
+
+#include "IsolatedDesktop.moc"

@@ -2,7 +2,10 @@
 
 #include "fakes/TempFolder.h"
 
+#include <QObject>
+
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,8 +16,8 @@ namespace pagebell::test {
 // A desktop of the test's own for the helper that opens pages, which takes it from this
 // process's environment: HOME and the XDG folders in a temporary tree that holds no
 // applications but the test's, no session bus, and first on PATH an xdg-open that only notes
-// that it was asked (the real one starts and then fails on many desktops). The environment is
-// put back when the object goes.
+// that it was asked (the real one starts and then fails on many desktops); Qt's own opener
+// (QDesktopServices) notes it too. The environment is put back when the object goes.
 class IsolatedDesktop {
 public:
     IsolatedDesktop();
@@ -32,6 +35,7 @@ public:
     void SetDefaults(const std::string& lines) const;
     // Helpers run from now on use this session bus.
     void UseSessionBus(const std::string& address);
+    // Whether xdg-open or Qt's opener was asked to open anything.
     bool DesktopOpenerAsked() const;
 
 private:
@@ -39,6 +43,7 @@ private:
     void Unset(const char* name);
 
     TempFolder folder_;
+    std::unique_ptr<QObject> qtOpener_;
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 

@@ -14,6 +14,7 @@
 namespace pagebell::opener {
 
 enum Status : int {
+    // The browser started, or took the address over D-Bus; for --default-browser, one was found.
     kOpened = 0,
     // The browser could not be started or did not take the address; the output says why.
     kNotOpened = 1,

@@ -318,6 +318,12 @@ std::filesystem::path DesktopSession::WaylandScreenshot(const QString& name) {
 }
 
 QString DesktopSession::ProgramLog(QProcess& program) {
+    // What waits in the pipe counts as well as what the event loop has read: the program may
+    // write a line and then show a window, and the window be seen before the line is read.
+    const QProcess::ProcessChannel channel = program.readChannel();
+    program.setReadChannel(QProcess::StandardError);
+    program.waitForReadyRead(0);
+    program.setReadChannel(channel);
     QString& log = logs_[&program];
     log += QString::fromUtf8(program.readAllStandardError());
     return log;

@@ -301,9 +301,9 @@ void RunMemoryAfterPagesOpened(Installation& installation, const Options& option
     const auto timeout =
         seconds(static_cast<int>(kFirstPageDueSeconds + kPagesOpened * kPageSpacingSeconds) + 30);
     if (!WaitFor(allOpened, timeout)) {
-        throw std::runtime_error("pagebell: " +
-                                 std::to_string(CountLines(installation.BrowserLog())) + " of " +
-                                 std::to_string(kPagesOpened) + " pages opened");
+        throw std::runtime_error(
+            "pagebell: " + std::to_string(CountLines(installation.BrowserLog())) + " of " +
+            std::to_string(kPagesOpened) + " pages opened");
     }
     const ProcessStats b = ReadProcessStats(bare.process->Pid());
     const ProcessStats p = ReadProcessStats(pagebell.process->Pid());

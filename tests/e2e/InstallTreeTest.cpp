@@ -1,6 +1,7 @@
 // What `cmake --install` puts where, checked on an install into a fresh folder: the program in
-// bin and its helper that opens pages in libexec, the menu entry, the icons and the AppStream metadata in their XDG places under one
-// application id, each accepted by the desktop's own validators.
+// bin and its helper that opens pages in libexec, the menu entry, the icons and the AppStream
+// metadata in their XDG places under one application id, each accepted by the desktop's own
+// validators.
 #include "platform/linux/XdgPaths.h"
 
 #include <QProcess>

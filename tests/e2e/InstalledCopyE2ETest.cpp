@@ -87,8 +87,8 @@ TEST(InstalledCopy, OpensADuePageThroughTheHelperInstalledWithIt) {
     QProcess& started = desktop.StartProgramAt(QString::fromStdString(program.string()));
     ASSERT_TRUE(DesktopSession::WaitUntil([&] { return !browser.Calls().empty(); }, 30s))
         << "the due page did not open: " << desktop.ProgramLog(started).toStdString();
-    EXPECT_THAT(browser.Calls(), testing::ElementsAre(testing::ElementsAre(
-                                     "https://example.com/installed")));
+    EXPECT_THAT(browser.Calls(),
+                testing::ElementsAre(testing::ElementsAre("https://example.com/installed")));
     ASSERT_TRUE(Terminate(started));
 }
 

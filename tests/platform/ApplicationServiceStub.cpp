@@ -25,7 +25,8 @@ class Application final : public QObject, protected QDBusContext {
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
 
 public:
-    Application(QString answer, QString record) : answer_(std::move(answer)), record_(std::move(record)) {}
+    Application(QString answer, QString record)
+        : answer_(std::move(answer)), record_(std::move(record)) {}
 
 public slots:
     void Open(const QStringList& uris, const QVariantMap&) {
@@ -62,7 +63,8 @@ private:
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc != 4) {
-        std::fputs("usage: application_service_stub NAME reply|error|vanish|silent RECORD\n", stderr);
+        std::fputs("usage: application_service_stub NAME reply|error|vanish|silent RECORD\n",
+                   stderr);
         return 2;
     }
     const QString name = QString::fromLocal8Bit(argv[1]);

@@ -54,8 +54,8 @@ IsolatedDesktop::IsolatedDesktop() : qtOpener_(std::make_unique<QtOpenerTrap>())
     fs::create_directories(Applications());
     fs::create_directories(root / "runtime");
     fs::permissions(root / "runtime", fs::perms::owner_all);
-    WriteScript(root / "bin/xdg-open", "#!/bin/sh\ntouch '" + (root / "xdg-open-asked").string() +
-                                           "'\nexit 0\n");
+    WriteScript(root / "bin/xdg-open",
+                "#!/bin/sh\ntouch '" + (root / "xdg-open-asked").string() + "'\nexit 0\n");
     const char* path = std::getenv("PATH");
     Set("PATH", (root / "bin").string() + ":" + (path ? path : "/usr/bin:/bin"));
 }
@@ -124,7 +124,8 @@ fs::path WriteScript(const fs::path& path, const std::string& script) {
 
 fs::path WriteRecorder(const fs::path& path, const fs::path& starts) {
     return WriteScript(path, "#!/bin/sh\nmkdir -p '" + starts.string() + "' && file=$(mktemp '" +
-                                 starts.string() + "/part.XXXXXX') || exit 1\n"
+                                 starts.string() +
+                                 "/part.XXXXXX') || exit 1\n"
                                  "{ printf '%s\\000' \"$@\"; printf '\\nmark=%s\\n' "
                                  "\"$PAGEBELL_MARK\"; } > \"$file\"\n"
                                  "mv \"$file\" \"$(dirname \"$file\")/start.${file##*.}\"\n");

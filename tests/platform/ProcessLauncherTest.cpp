@@ -2,9 +2,9 @@
 // options and quoting, addresses full of characters a shell would act on, browsers started
 // through D-Bus activation, and every way a start fails. Each case runs on a desktop of its
 // own (IsolatedDesktop); none may fall back to the desktop's own opener.
+#include "platform/linux/ProcessLauncher.h"
 #include "platform/IsolatedDesktop.h"
 #include "platform/PrivateSessionBus.h"
-#include "platform/linux/ProcessLauncher.h"
 #include "platform/linux/XdgAssociations.h"
 
 #include <QProcess>
@@ -162,8 +162,8 @@ TEST_F(LaunchTest, BrowserThatCannotStartIsReportedWithTheReason) {
         const fs::path entry = desktop.InstallEntry("web.desktop", c.exec, c.more);
         const LaunchResult result = launcher.Open(Quoted(entry), "https://example.com/");
         EXPECT_FALSE(result.opened) << c.name;
-        EXPECT_TRUE(result.reason.startsWith(c.reasonStart)) << c.name << ": "
-                                                             << result.reason.toStdString();
+        EXPECT_TRUE(result.reason.startsWith(c.reasonStart))
+            << c.name << ": " << result.reason.toStdString();
         EXPECT_GT(result.reason.size(), kNotStarted.size()) << c.name;
     }
     EXPECT_THAT(RecordedStarts(starts), IsEmpty());
@@ -252,14 +252,15 @@ TEST_P(ActivationTest, CountsAsOpenedOnlyWhenTheApplicationReplies) {
     service.waitForFinished(3000);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Services, ActivationTest,
-    testing::Values(ActivationCase{"Replies", "reply", true},
-                    ActivationCase{"NoSuchService", nullptr, false},
-                    ActivationCase{"RepliesWithAnError", "error", false},
-                    ActivationCase{"LeavesWithoutReplying", "vanish", false},
-                    ActivationCase{"NeverReplies", "silent", false}),
-    [](const testing::TestParamInfo<ActivationCase>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Services, ActivationTest,
+                         testing::Values(ActivationCase{"Replies", "reply", true},
+                                         ActivationCase{"NoSuchService", nullptr, false},
+                                         ActivationCase{"RepliesWithAnError", "error", false},
+                                         ActivationCase{"LeavesWithoutReplying", "vanish", false},
+                                         ActivationCase{"NeverReplies", "silent", false}),
+                         [](const testing::TestParamInfo<ActivationCase>& row) {
+                             return row.param.name;
+                         });
 
 // Opening pages and finding the browser leave GIO out of the program's own process.
 TEST_F(LaunchTest, GioIsNotLoadedIntoTheProgram) {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 
 #ifndef PAGEBELL_OPENER_FROM_BINDIR
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 OpenerRun RunOpener(const fs::path& opener, const QStringList& arguments,
                     std::chrono::milliseconds timeout) {
     QProcess process;
-    process.setProgram(QString::fromStdString(opener.string()));
+    process.setProgram(QFile::decodeName(opener.c_str()));
     process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
     // Its own complaints (a wrong call) go to the program's log; what it starts gets none.
@@ -44,9 +45,10 @@ OpenerRun RunOpener(const fs::path& opener, const QStringList& arguments,
 }
 
 fs::path InstalledOpener() {
-    const fs::path folder = QCoreApplication::applicationDirPath().toStdString();
+    const fs::path folder = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
     const fs::path beside = folder / "pagebell-open";
-    const fs::path installed = (folder / PAGEBELL_OPENER_FROM_BINDIR / "pagebell-open").lexically_normal();
+    const fs::path installed =
+        (folder / PAGEBELL_OPENER_FROM_BINDIR / "pagebell-open").lexically_normal();
     std::error_code ignored;
     return !fs::exists(beside, ignored) && fs::exists(installed, ignored) ? installed : beside;
 }

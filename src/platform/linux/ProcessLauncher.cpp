@@ -4,6 +4,7 @@
 #include "platform/linux/OpenerProcess.h"
 #include "platform/linux/opener/OpenerProtocol.h"
 
+#include <QFile>
 #include <QProcess>
 
 #include <chrono>
@@ -66,14 +67,14 @@ LaunchResult ProcessLauncher::Open(const std::string& browserPath, const std::st
 
 LaunchResult ProcessLauncher::OpenWithHelper(const QString& entry, const QString& address) const {
     const OpenerRun run = RunOpener(opener_, {entry, address}, kOpenerTimeout);
-    const QString helper = QString::fromStdString(opener_.string());
+    const QString helper = QFile::decodeName(opener_.c_str());
     switch (run.end) {
     case OpenerRun::End::kNotStarted:
         return NotStarted(QStringLiteral("%1 を実行できません: %2").arg(helper, run.problem));
     case OpenerRun::End::kTimedOut:
-        return NotStarted(QStringLiteral("%1秒待っても起動が終わりませんでした。")
-                              .arg(std::chrono::duration_cast<std::chrono::seconds>(kOpenerTimeout)
-                                       .count()));
+        return NotStarted(
+            QStringLiteral("%1秒待っても起動が終わりませんでした。")
+                .arg(std::chrono::duration_cast<std::chrono::seconds>(kOpenerTimeout).count()));
     case OpenerRun::End::kCrashed:
         return NotStarted(QStringLiteral("%1 が異常終了しました。").arg(helper));
     case OpenerRun::End::kExited:
@@ -87,9 +88,8 @@ LaunchResult ProcessLauncher::OpenWithHelper(const QString& entry, const QString
     case opener::kNotOpened:
         return NotStarted(QString::fromUtf8(run.report).trimmed());
     default:
-        return NotStarted(QStringLiteral("%1 が終了コード %2 で終わりました。")
-                              .arg(helper)
-                              .arg(run.exitCode));
+        return NotStarted(
+            QStringLiteral("%1 が終了コード %2 で終わりました。").arg(helper).arg(run.exitCode));
     }
 }
 

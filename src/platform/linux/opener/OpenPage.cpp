@@ -19,7 +19,8 @@ bool LooksLikeAnOption(const std::string& address) {
 }
 
 GAppInfo* LoadEntry(const std::string& entry) {
-    return entry.empty() ? nullptr : G_APP_INFO(g_desktop_app_info_new_from_filename(entry.c_str()));
+    return entry.empty() ? nullptr
+                         : G_APP_INFO(g_desktop_app_info_new_from_filename(entry.c_str()));
 }
 
 GAppInfo* HandlerOfScheme(const std::string& address) {

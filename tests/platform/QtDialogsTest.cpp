@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace pagebell {
 namespace {
@@ -112,6 +113,48 @@ TEST(QtDialogs, QuestionAnswersWithTheButtonPressed) {
     EXPECT_EQ(
         dialogs.MessageBox("URLを入力してください", "確定", MessageIcon::Error, MessageButtons::Ok),
         MessageAnswer::Ok);
+}
+
+} // namespace
+} // namespace pagebell
+
+namespace pagebell {
+namespace {
+
+std::vector<QMessageBox*> ShownBoxes() {
+    std::vector<QMessageBox*> boxes;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible()) {
+            boxes.push_back(box);
+        }
+    }
+    return boxes;
+}
+
+// A notice returns at once and leaves its box up; the same kind again takes over that box,
+// another kind gets one of its own, and a box closed by the user is made anew next time.
+TEST(QtDialogs, NoticesDoNotWaitAndKeepOneBoxPerKind) {
+    {
+        QtDialogs dialogs(ProgramIcon());
+        dialogs.Notify(NoticeKind::SaveFailed, "first failure", "Pagebell");
+        dialogs.Notify(NoticeKind::SaveFailed, "second failure", "Pagebell");
+        std::vector<QMessageBox*> boxes = ShownBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0]->text(), "second failure");
+        EXPECT_EQ(boxes[0]->windowModality(), Qt::NonModal);
+        EXPECT_EQ(boxes[0]->windowIcon().cacheKey(), ProgramIcon().cacheKey());
+
+        dialogs.Notify(NoticeKind::LaunchFailed, "not opened", "Pagebell");
+        EXPECT_EQ(ShownBoxes().size(), 2u);
+
+        boxes[0]->close();
+        QApplication::processEvents();
+        dialogs.Notify(NoticeKind::SaveFailed, "third failure", "Pagebell");
+        boxes = ShownBoxes();
+        ASSERT_EQ(boxes.size(), 2u);
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(ShownBoxes().empty()) << "the boxes end with the dialogs";
 }
 
 } // namespace

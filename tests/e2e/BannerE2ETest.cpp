@@ -1,7 +1,5 @@
 #include "e2e/DesktopSession.h"
 #include "e2e/FakeBrowser.h"
-#include "store/Clock.h"
-#include "store/Url.h"
 
 #include <QPoint>
 #include <QStringList>
@@ -100,16 +98,7 @@ TEST_F(Welcome, FirstStartThanksAsksAndGlidesTowardThePanel) {
 
 TEST_F(Welcome, NextStartShowsNoBannerAndStillOpensDueEntries) {
     FakeBrowser browser{desktop};
-    SystemClock clock;
-    {
-        TUrlList list(clock);
-        TUrl* due = list.AddKey("due");
-        due->Url = "https://example.com/due";
-        due->Kind = 0;
-        due->SetActive(1);
-        due->SetNextTime(clock.Now() - 1.0 / 24);
-        list.SaveUrlFile(desktop.UrlDat());
-    }
+    WriteDueEntry(desktop.UrlDat(), "due", "https://example.com/due");
     QProcess& program = desktop.StartProgram();
     // The dispatcher's first tick comes after the banner's, so a page opening proves both ran.
     ASSERT_TRUE(DesktopSession::WaitUntil([&] { return !browser.Calls().empty(); }, 20s));

@@ -1,5 +1,8 @@
 #include "e2e/FakeBrowser.h"
 
+#include "store/Clock.h"
+#include "store/Url.h"
+
 #include <fstream>
 
 namespace pagebell::e2e {
@@ -75,6 +78,18 @@ std::vector<std::string> FakeBrowser::Marks() const {
         marks.push_back(start.mark);
     }
     return marks;
+}
+
+double WriteDueEntry(const fs::path& urlDat, const std::string& key, const std::string& url) {
+    SystemClock clock;
+    TUrlList list(clock);
+    TUrl* due = list.AddKey(key);
+    due->Url = url;
+    due->Kind = 0;
+    due->SetActive(1);
+    due->SetNextTime(clock.Now() - 1.0 / 24);
+    list.SaveUrlFile(urlDat);
+    return due->NextTime();
 }
 
 } // namespace pagebell::e2e

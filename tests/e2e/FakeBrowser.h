@@ -27,4 +27,9 @@ private:
     std::filesystem::path log_;
 };
 
+// Writes url.dat at `urlDat` with one entry, given once and due an hour ago, so that the next
+// start of the program opens `url`. Returns the time it was due.
+double WriteDueEntry(const std::filesystem::path& urlDat, const std::string& key,
+                     const std::string& url);
+
 } // namespace pagebell::e2e

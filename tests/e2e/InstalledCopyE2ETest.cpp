@@ -3,8 +3,6 @@
 // The installed copy opens pages through the helper installed with it.
 #include "e2e/DesktopSession.h"
 #include "e2e/FakeBrowser.h"
-#include "store/Clock.h"
-#include "store/Url.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -74,16 +72,7 @@ TEST(InstalledCopy, OpensADuePageThroughTheHelperInstalledWithIt) {
     ASSERT_FALSE(fs::exists(program.parent_path() / "pagebell-open"));
     const fs::path data = desktop.Root() / "home/.local/share/pagebell";
     fs::create_directories(data);
-    {
-        SystemClock clock;
-        TUrlList list(clock);
-        TUrl* due = list.AddKey("due");
-        due->Url = "https://example.com/installed";
-        due->Kind = 0;
-        due->SetActive(1);
-        due->SetNextTime(clock.Now() - 1.0 / 24);
-        list.SaveUrlFile(data / "url.dat");
-    }
+    WriteDueEntry(data / "url.dat", "due", "https://example.com/installed");
     QProcess& started = desktop.StartProgramAt(QString::fromStdString(program.string()));
     ASSERT_TRUE(DesktopSession::WaitUntil([&] { return !browser.Calls().empty(); }, 30s))
         << "the due page did not open: " << desktop.ProgramLog(started).toStdString();

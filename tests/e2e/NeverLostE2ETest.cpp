@@ -183,16 +183,7 @@ TEST_P(UnopenedPage, WaitsInTheListAndOpensOnceAfterARestart) {
     ASSERT_TRUE(desktop.StartSessionBus()) << desktop.Problem().toStdString();
     FakeBrowser broken(desktop, c.exec, c.id, c.extraKeys);
     SystemClock clock;
-    const double due = clock.Now() - 1.0 / 24;
-    {
-        TUrlList list(clock);
-        TUrl* url = list.AddKey("news");
-        url->Url = "https://example.com/news";
-        url->Kind = 0;
-        url->SetActive(1);
-        url->SetNextTime(due);
-        list.SaveUrlFile(desktop.UrlDat());
-    }
+    const double due = WriteDueEntry(desktop.UrlDat(), "news", "https://example.com/news");
     QProcess& first = desktop.StartProgram();
     const QString popup = desktop.WaitForWindow("URLリスト", 20s);
     EXPECT_FALSE(popup.isEmpty()) << "the page does not wait in the list";

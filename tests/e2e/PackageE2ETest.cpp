@@ -7,8 +7,6 @@
 
 #include "e2e/DesktopSession.h"
 #include "e2e/FakeBrowser.h"
-#include "store/Clock.h"
-#include "store/Url.h"
 
 #include <QStandardPaths>
 
@@ -174,16 +172,7 @@ TEST(DebianPackage, InstallsStartsFromItsMenuEntryOpensADuePageAndIsRemoved) {
         // The installed copy keeps its entries in the user's data folder.
         const fs::path data = desktop.Root() / "home/.local/share/pagebell";
         fs::create_directories(data);
-        {
-            SystemClock clock;
-            TUrlList list(clock);
-            TUrl* due = list.AddKey("due");
-            due->Url = "https://example.com/installed";
-            due->Kind = 0;
-            due->SetActive(1);
-            due->SetNextTime(clock.Now() - 1.0 / 24);
-            list.SaveUrlFile(data / "url.dat");
-        }
+        WriteDueEntry(data / "url.dat", "due", "https://example.com/installed");
         QProcess& program = desktop.StartProgramAt(command.first(), command.mid(1));
         EXPECT_FALSE(desktop.WaitForTrayIcon().isEmpty()) << "no tray icon appeared";
         ASSERT_TRUE(DesktopSession::WaitUntil([&] { return !browser.Calls().empty(); }, 30s))

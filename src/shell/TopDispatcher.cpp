@@ -228,8 +228,7 @@ void TfrmTop::ListedEntryDone(const std::string& keyName) {
     if (!url || !url->IsHeld()) {
         return; // fired when it was handed over, or changed in the editor since
     }
-    url->LetGo();
-    const bool armed = FinishEntry(url);
+    const bool armed = FinishEntry(url); // which lets it go, as any change of its time does
     SaveUrls();
     if (!armed) {
         TellStoppedEntries({FromCp932(url->KeyName)});

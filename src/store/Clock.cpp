@@ -18,20 +18,17 @@ double UnixSecondsNow() {
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-// The instant a local wall-clock date-time names, by the C library's time zone rules. A time
-// that a change of daylight saving skips is taken as the rules make it.
-double UnixSecondsOf(double local) {
-    const DateTimeFields fields = DecodeDateTime(local);
-    std::tm wall{};
-    wall.tm_year = fields.year - 1900;
-    wall.tm_mon = fields.month - 1;
-    wall.tm_mday = fields.day;
-    wall.tm_hour = fields.hour;
-    wall.tm_min = fields.minute;
-    wall.tm_sec = fields.second;
-    wall.tm_isdst = -1;
-    const std::time_t seconds = std::mktime(&wall);
-    return static_cast<double>(seconds) + fields.millisecond / 1000.0;
+// 1970-01-01, the start of the system's clock.
+constexpr double kUnixEpochDay = 25569.0;
+
+// The time zone's offset from UTC at an instant, in seconds. localtime_r reads the zone's
+// rules once per run; mktime would look at the zone file again at every call, that is at
+// every tick.
+long OffsetAt(double unixSeconds) {
+    const auto instant = static_cast<std::time_t>(std::floor(unixSeconds));
+    std::tm local{};
+    localtime_r(&instant, &local);
+    return local.tm_gmtoff;
 }
 
 } // namespace
@@ -57,14 +54,18 @@ double SystemClock::SteadySeconds() const {
 }
 
 double SystemClock::SecondsUntil(double at) const {
-    // A date outside the calendar's years, or one the C library cannot place, is counted
-    // on the wall clock.
-    const double wall = (at - Now()) * 86400.0;
+    const double now = UnixSecondsNow();
+    const long offsetNow = OffsetAt(now);
+    // A date outside the calendar's years is counted on the wall clock.
     if (!(at >= kFirstDay && at < kPastLastDay)) {
-        return wall;
+        return (at - kUnixEpochDay) * 86400.0 - static_cast<double>(offsetNow) - now;
     }
-    const double instant = UnixSecondsOf(at);
-    return instant != -1.0 ? instant - UnixSecondsNow() : wall;
+    // The instant whose wall clock reads `at`: first as if the offset stayed as it is now,
+    // then with the offset in force at that first guess, which takes in a change of daylight
+    // saving in between. A time that the change skips is placed by the offset after it.
+    const double wallSeconds = (at - kUnixEpochDay) * 86400.0;
+    const double guess = wallSeconds - static_cast<double>(offsetNow);
+    return wallSeconds - static_cast<double>(OffsetAt(guess)) - now;
 }
 
 } // namespace pagebell

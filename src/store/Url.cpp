@@ -42,11 +42,6 @@ void TUrl::HoldUntilOpened() {
     TellList();
 }
 
-void TUrl::LetGo() {
-    held_ = false;
-    TellList();
-}
-
 void TUrl::TellList() const {
     if (list_) {
         list_->dueTimes_[index_] = DueTime();

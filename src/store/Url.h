@@ -34,10 +34,9 @@ public:
     // NextTime of an armed entry, +infinity for one that is not armed or waits (below).
     double DueTime() const;
     // The page of an entry that fell due could not be opened: it stays armed at its due time
-    // (and is saved so) but is not due again in this run until it is let go, opened from the
-    // list where it waits. Changing the entry's time or state lets it go as well.
+    // (and is saved so) but is not due again in this run. Any change of its time or state
+    // (firing it once it has opened, an edit, a load) lets it go.
     void HoldUntilOpened();
-    void LetGo();
     bool IsHeld() const { return held_; }
 
     std::string KeyName;

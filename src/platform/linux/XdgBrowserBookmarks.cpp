@@ -33,9 +33,15 @@ BookmarkHarvest XdgBrowserBookmarks::Collect() const {
     const std::filesystem::path configHome = folders_ ? folders_->configHome : ConfigHome(home);
     BookmarkHarvest harvest;
     for (const BrowserProfile& profile : FindBrowserProfiles(home, configHome, harvest.problems)) {
+        const std::size_t first = harvest.bookmarks.size();
         const std::string error = profile.store == BrowserProfile::Store::kFirefoxPlaces
                                       ? ReadFirefoxPlaces(profile.file, harvest.bookmarks)
                                       : ReadChromiumBookmarks(profile.file, harvest.bookmarks);
+        const std::string source =
+            profile.browser + "（" + profile.file.parent_path().filename().string() + "）";
+        for (std::size_t i = first; i < harvest.bookmarks.size(); ++i) {
+            harvest.bookmarks[i].source = source;
+        }
         if (!error.empty()) {
             harvest.problems.push_back(profile.browser + ": 「" + profile.file.string() +
                                        "」を読み込めません: " + error);

@@ -24,7 +24,7 @@ void Walk(const QJsonObject& root, std::vector<Bookmark>& out) {
         if (type == QLatin1String("url")) {
             if (auto url = WebAddress(node.value(QLatin1String("url")).toString())) {
                 out.push_back(
-                    {node.value(QLatin1String("name")).toString().toStdString(), std::move(*url)});
+                    {node.value(QLatin1String("name")).toString().toStdString(), std::move(*url), {}});
             }
             continue;
         }

@@ -111,7 +111,7 @@ void Walk(const std::vector<Item>& items, std::vector<Bookmark>& out) {
         }
         if (item.type == kTypeBookmark) {
             if (auto url = WebAddress(QString::fromStdString(item.url))) {
-                out.push_back({item.title, std::move(*url)});
+                out.push_back({item.title, std::move(*url), {}});
             }
         } else if (item.type == kTypeFolder || item.guid == kRootGuid) {
             if (const auto found = children.find(item.id); found != children.end()) {

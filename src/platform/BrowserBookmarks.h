@@ -9,7 +9,7 @@ namespace pagebell {
 struct Bookmark {
     std::string title; // UTF-8 as the browser keeps it; may be empty
     std::string url;   // an http or https address in ASCII (percent-encoded, IDN hosts in punycode)
-    std::string source; // where it was found, for the user: the browser and its profile (UTF-8)
+    std::string source{}; // where it was found, for the user: the browser and its profile (UTF-8)
 };
 
 struct BookmarkHarvest {

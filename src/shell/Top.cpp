@@ -186,7 +186,7 @@ QIcon TfrmTop::TrayIconImage() const {
 void TfrmTop::AddTrayIcon() {
     TrayIcon& tray = app_.services.tray;
     tray.OnDoubleClick = [this] { TrayDoubleClick(); };
-    tray.OnMenuAboutToShow = [this] { UpdateUrlViewItem(); };
+    tray.OnMenuAboutToShow = [this] { TrayMenuAboutToShow(); };
     if (tray.IsAvailable()) {
         tray.Add(TrayIconImage(), QString::fromUtf8(kApplicationTitle), PopupMenu1);
         return;
@@ -195,16 +195,24 @@ void TfrmTop::AddTrayIcon() {
     trayRetry_->setInterval(kTrayRetryMs);
     connect(trayRetry_, &QTimer::timeout, this, [this] { RetryTrayIcon(); });
     trayRetry_->start();
-    QTimer::singleShot(0, this, [this] {
-        if (!app_.services.tray.IsShown()) {
-            app_.services.dialogs.MessageBox(
-                QStringLiteral("通知領域（システムトレイ）が見つかりません。\n"
-                               "Pagebellはこのまま動き続け、時間になったページを開きます。\n"
-                               "通知領域が使えるようになるとアイコンを表示します。それまでは、"
-                               "Pagebellをもう一度起動するとエディタが開きます。"),
-                QStringLiteral("Pagebell"), MessageIcon::Information, MessageButtons::Ok);
-        }
-    });
+    // At login the program often starts before the panel; only a panel that has not come
+    // within the wait is worth a word.
+    QTimer::singleShot(kTrayWaitMs, this, [this] { TrayWaitOver(); });
+}
+
+void TfrmTop::TrayWaitOver() {
+    if (trayWaitOver_) {
+        return;
+    }
+    trayWaitOver_ = true;
+    if (!app_.services.tray.IsShown()) {
+        app_.services.dialogs.MessageBox(
+            QStringLiteral("通知領域（システムトレイ）が見つかりません。\n"
+                           "Pagebellはこのまま動き続け、時間になったページを開きます。\n"
+                           "通知領域が使えるようになるとアイコンを表示します。それまでは、"
+                           "Pagebellをもう一度起動するとエディタが開きます。"),
+            QStringLiteral("Pagebell"), MessageIcon::Information, MessageButtons::Ok);
+    }
 }
 
 // The program keeps running without an icon for as long as the session lasts and adds it as

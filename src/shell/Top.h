@@ -31,6 +31,8 @@ public:
     static constexpr int kWakeMarginMs = 10;
     // A wall clock that moved this much more or less than the steady clock has jumped.
     static constexpr double kClockJumpSeconds = 2.0;
+    // How long a missing notification area may take to come before the user is told.
+    static constexpr int kTrayWaitMs = 60000;
 
     explicit TfrmTop(TApp& app);
     ~TfrmTop() override;
@@ -64,6 +66,8 @@ public:
     // Items waiting in the popup list.
     int PopupItemCount() const;
     void RetryTrayIcon();
+    // The wait for a notification area is over: says so once if none has come.
+    void TrayWaitOver();
     // Keeps "URLリストの表示" in step with the popup list, also for panels that read the menu
     // without opening it.
     void FollowPopupList();
@@ -71,6 +75,9 @@ public:
     // icon where one is set (a test's), otherwise the program's own.
     QIcon TrayIconImage() const;
     void UpdateUrlViewItem();
+    // Just before the tray menu opens: its items follow the popup list and the Startup folder
+    // as they are now (the shortcut may have been removed by hand).
+    void TrayMenuAboutToShow();
 
     void TrayDoubleClick();
     void mnuUrlClick();
@@ -136,6 +143,7 @@ private:
 
     TApp& app_;
     QTimer* trayRetry_ = nullptr;
+    bool trayWaitOver_ = false;
     mutable QIcon trayImage_;
     bool closing_ = false;
     // A tick that grows the popup or lets waiting events through runs the event loop; a

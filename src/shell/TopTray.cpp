@@ -12,6 +12,13 @@ void TfrmTop::UpdateUrlViewItem() {
     mmUrlView->setVisible(PopupItemCount() > 0);
 }
 
+void TfrmTop::TrayMenuAboutToShow() {
+    UpdateUrlViewItem();
+    if (app_.frmMain) {
+        app_.frmMain->UpdateStartupMenu();
+    }
+}
+
 void TfrmTop::FollowPopupList() {
     UpdateUrlViewItem();
     if (!app_.frmPopup) {

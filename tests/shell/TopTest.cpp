@@ -103,22 +103,26 @@ TEST_F(ResidentFormTest, DamagedUrlDatIsMovedAsideAndNeverOverwritten) {
     EXPECT_EQ(saved.UrlAt(0)->Url, "http://kept.example/");
 }
 
-TEST_F(ResidentFormTest, MissingNotificationAreaIsReportedAndRetried) {
+// At login the panel often comes a little after the program: an icon added within the wait
+// needs no word, and the wait's end says nothing either.
+TEST_F(ResidentFormTest, NotificationAreaThatComesWithinTheWaitNeedsNoWord) {
     tray.available = false;
     Start();
-    EXPECT_FALSE(tray.IsShown());
     QApplication::processEvents();
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_THAT(dialogs.shown[0].text.toStdString(), HasSubstr("通知領域"));
+    EXPECT_FALSE(tray.IsShown());
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text.toStdString();
 
     tray.available = true;
     Top().RetryTrayIcon();
     EXPECT_TRUE(tray.IsShown());
     EXPECT_EQ(tray.menu, Top().PopupMenu1);
+    Top().TrayWaitOver();
+    EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(closeRequests, 0);
 }
 
-// A session without any notification area: the program goes on opening pages, and says so once.
+// A session without any notification area: the program goes on opening pages, and says so
+// once, when the wait is over.
 TEST_F(ResidentFormTest, NotificationAreaThatNeverAppearsLeavesTheProgramRunning) {
     tray.available = false;
     Start();
@@ -126,8 +130,12 @@ TEST_F(ResidentFormTest, NotificationAreaThatNeverAppearsLeavesTheProgramRunning
     for (int i = 0; i < 1000; ++i) { // well over an hour of retries
         Top().RetryTrayIcon();
     }
+    EXPECT_TRUE(dialogs.shown.empty());
+    Top().TrayWaitOver();
+    Top().TrayWaitOver();
     EXPECT_EQ(closeRequests, 0);
     ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_THAT(dialogs.shown[0].text.toStdString(), HasSubstr("通知領域"));
     EXPECT_THAT(dialogs.shown[0].text.toStdString(),
                 HasSubstr("もう一度起動するとエディタが開きます"));
 

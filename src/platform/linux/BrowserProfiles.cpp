@@ -1,8 +1,11 @@
 #include "platform/linux/BrowserProfiles.h"
 
+#include "platform/linux/ProfileFile.h"
+
 #include <glib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <set>
 
@@ -12,6 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kFirefox = "Firefox";
+
+// A profiles.ini takes a few lines a profile: this is thousands of them.
+constexpr std::uintmax_t kIniLimit = std::uintmax_t{1} << 20;
 
 struct ChromiumFamily {
     const char* browser;
@@ -57,13 +63,19 @@ std::string Quoted(const fs::path& path) {
 void FirefoxProfiles(const fs::path& root, std::set<fs::path>& seen,
                      std::vector<BrowserProfile>& profiles, std::vector<std::string>& problems) {
     const fs::path ini = root / "profiles.ini";
-    std::error_code missing;
-    if (!fs::exists(ini, missing)) {
+    std::string why;
+    int reason = 0;
+    const std::string text = ReadProfileFile(ini, kIniLimit, why, &reason);
+    if (reason == ENOENT) {
+        return;
+    }
+    if (!why.empty()) {
+        problems.push_back(std::string(kFirefox) + ": " + Quoted(ini) + "を読み込めません: " + why);
         return;
     }
     const std::unique_ptr<GKeyFile, FreeKeyFile> file(g_key_file_new());
     GError* raw = nullptr;
-    if (!g_key_file_load_from_file(file.get(), ini.c_str(), G_KEY_FILE_NONE, &raw)) {
+    if (!g_key_file_load_from_data(file.get(), text.data(), text.size(), G_KEY_FILE_NONE, &raw)) {
         const std::unique_ptr<GError, FreeError> error(raw);
         problems.push_back(std::string(kFirefox) + ": " + Quoted(ini) +
                            "を読み込めません: " + error->message);
@@ -102,8 +114,13 @@ void FirefoxProfiles(const fs::path& root, std::set<fs::path>& seen,
                                "がありません");
             continue;
         }
-        profiles.push_back(
-            {BrowserProfile::Store::kFirefoxPlaces, kFirefox, folder / "places.sqlite"});
+        // A profile that was never used (Firefox makes two at first) has no database yet:
+        // it holds no bookmarks. One that is there but not a file is read, and reported.
+        const fs::path places = folder / "places.sqlite";
+        if (fs::symlink_status(places, error).type() == fs::file_type::not_found) {
+            continue;
+        }
+        profiles.push_back({BrowserProfile::Store::kFirefoxPlaces, kFirefox, places});
     }
 }
 

@@ -2,7 +2,8 @@
 
 #include "platform/linux/BookmarkAddress.h"
 
-#include <QFile>
+#include "platform/linux/ProfileFile.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,7 +12,7 @@ namespace pagebell {
 namespace {
 
 // Far above any real bookmarks file (10,000 bookmarks take about 3 MB).
-constexpr qint64 kReadLimit = qint64{256} << 20;
+constexpr std::uintmax_t kReadLimit = std::uintmax_t{64} << 20;
 
 constexpr const char* kRoots[] = {"bookmark_bar", "other", "synced"};
 
@@ -23,8 +24,9 @@ void Walk(const QJsonObject& root, std::vector<Bookmark>& out) {
         const QString type = node.value(QLatin1String("type")).toString();
         if (type == QLatin1String("url")) {
             if (auto url = WebAddress(node.value(QLatin1String("url")).toString())) {
-                out.push_back(
-                    {node.value(QLatin1String("name")).toString().toStdString(), std::move(*url), {}});
+                out.push_back({node.value(QLatin1String("name")).toString().toStdString(),
+                               std::move(*url),
+                               {}});
             }
             continue;
         }
@@ -41,17 +43,13 @@ void Walk(const QJsonObject& root, std::vector<Bookmark>& out) {
 } // namespace
 
 std::string ReadChromiumBookmarks(const std::filesystem::path& file, std::vector<Bookmark>& out) {
-    QFile input(QString::fromStdString(file.string()));
-    if (!input.open(QIODevice::ReadOnly)) {
-        return input.errorString().toStdString();
+    std::string why;
+    const std::string text = ReadProfileFile(file, kReadLimit, why);
+    if (!why.empty()) {
+        return why;
     }
-    if (input.size() > kReadLimit) {
-        return "大きすぎます";
-    }
-    const QByteArray bytes = input.readAll();
-    if (input.error() != QFileDevice::NoError) {
-        return input.errorString().toStdString();
-    }
+    const QByteArray bytes =
+        QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size()));
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {

@@ -1,8 +1,9 @@
 #include "platform/linux/FirefoxPlaces.h"
 
 #include "platform/linux/BookmarkAddress.h"
-
-#include <QTemporaryDir>
+#include "platform/linux/PlacesScratch.h"
+#include "platform/linux/PlacesSnapshot.h"
+#include "platform/linux/ProfileFile.h"
 
 #include <sqlite3.h>
 
@@ -140,40 +141,35 @@ std::string ReadOpen(const std::string& uri, int flags, std::vector<Bookmark>& o
     return {};
 }
 
-// The files that hold changes beside the database: a write-ahead log or a rollback journal.
-constexpr const char* kCompanions[] = {"-wal", "-journal"};
-
-bool HasCompanion(const fs::path& places) {
-    for (const char* suffix : kCompanions) {
-        std::error_code error;
-        const std::uintmax_t size = fs::file_size(places.string() + suffix, error);
-        if (!error && size > 0) {
-            return true;
+// Whether a write-ahead log or a rollback journal with something in it lies beside the
+// database; the reason in `why` when one is there that may not be read.
+bool HasCompanion(const fs::path& places, std::string& why) {
+    bool found = false;
+    for (const char* suffix : kPlacesCompanions) {
+        const fs::path companion = places.string() + suffix;
+        const ProfileFile file = OpenProfileFile(companion, kPlacesLimit);
+        if (file.why.empty()) {
+            found = found || file.info.st_size > 0;
+        } else if (file.error != ENOENT) {
+            why = "「" + companion.filename().string() + "」: " + file.why;
         }
     }
-    return false;
+    return found;
 }
 
-// The database and the files beside it copied into a private folder and read there, where
-// SQLite replays the log (or rolls back an unfinished change) as on any open.
-std::string ReadCopy(const fs::path& places, std::vector<Bookmark>& out) {
-    QTemporaryDir folder;
-    if (!folder.isValid()) {
-        return "一時フォルダを作れません: " + folder.errorString().toStdString();
+// The database and the files beside it copied, as one state, into a private folder and read
+// there, where SQLite replays the log (or rolls back an unfinished change) as on any open.
+std::string ReadCopy(const fs::path& places, const PlacesReading& reading,
+                     std::vector<Bookmark>& out) {
+    std::string why;
+    const std::unique_ptr<PlacesScratch> scratch = PlacesScratch::Make(reading.scratchRoot, why);
+    if (!scratch) {
+        return why;
     }
-    const fs::path copy = fs::path(folder.path().toStdString()) / "places.sqlite";
-    std::error_code error;
-    fs::copy_file(places, copy, error);
-    for (const char* suffix : kCompanions) {
-        const fs::path companion = places.string() + suffix;
-        if (!error && fs::exists(companion, error)) {
-            fs::copy_file(companion, copy.string() + suffix, error);
-        }
+    if (why = CopyPlacesAsOneState(places, scratch->Folder(), reading.afterCopying); !why.empty()) {
+        return why;
     }
-    if (error) {
-        return "写しを作れません: " + error.message();
-    }
-    return ReadOpen(copy.string(), SQLITE_OPEN_READWRITE, out);
+    return ReadOpen((scratch->Folder() / "places.sqlite").string(), SQLITE_OPEN_READWRITE, out);
 }
 
 } // namespace
@@ -195,19 +191,22 @@ std::string ImmutableSqliteUri(const fs::path& file) {
     return uri + "?immutable=1";
 }
 
-std::string ReadFirefoxPlaces(const fs::path& places, std::vector<Bookmark>& out) {
-    std::error_code error;
-    const fs::file_status status = fs::status(places, error);
-    if (!fs::exists(status)) {
-        return error && error != std::errc::no_such_file_or_directory ? error.message()
-                                                                      : std::strerror(ENOENT);
+std::string ReadFirefoxPlaces(const fs::path& places, std::vector<Bookmark>& out,
+                              const PlacesReading& reading) {
+    RemoveAbandonedCopies(reading.scratchRoot);
+    const ProfileFile database = OpenProfileFile(places, kPlacesLimit);
+    if (!database.why.empty()) {
+        return database.why;
     }
-    if (!fs::is_regular_file(status)) {
-        return "ファイルではありません";
+    std::string why;
+    const bool hasCompanion = HasCompanion(places, why);
+    if (!why.empty()) {
+        return why;
     }
-    if (HasCompanion(places)) {
-        return ReadCopy(places, out);
+    if (hasCompanion) {
+        return ReadCopy(places, reading, out);
     }
+    // Opened by name once more by SQLite, while it is held open here.
     return ReadOpen(ImmutableSqliteUri(places), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, out);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/BrowserBookmarks.h"
+#include "platform/linux/PlacesSnapshot.h"
 
 #include <filesystem>
 #include <string>
@@ -14,10 +15,16 @@ namespace pagebell {
 // left out. Firefox keeps the file open and locked while it runs, so the file is never opened
 // for writing nor locked: with nothing beside it, it is read as an immutable file; with a
 // write-ahead log or a rollback journal beside it (Firefox running, or not closed cleanly)
-// the file and those beside it are copied to a private folder and read there, so that
-// bookmarks still only in the log are offered and an unfinished change is not. Returns why
-// the file could not be read, or nothing.
-std::string ReadFirefoxPlaces(const std::filesystem::path& places, std::vector<Bookmark>& out);
+// the file and those beside it are copied, as one state, to a private folder (PlacesScratch)
+// and read there, so that bookmarks still only in the log are offered and an unfinished
+// change is not. Only regular files are read, none larger than kPlacesLimit. Returns why the
+// file could not be read, or nothing.
+struct PlacesReading {
+    std::filesystem::path scratchRoot; // where copies are made; the temporary folder when empty
+    AfterCopying afterCopying;         // called after each file copied
+};
+std::string ReadFirefoxPlaces(const std::filesystem::path& places, std::vector<Bookmark>& out,
+                              const PlacesReading& reading = {});
 
 // The URI form of a file name that SQLite opens read-only without locks or change checks.
 std::string ImmutableSqliteUri(const std::filesystem::path& file);

@@ -4,6 +4,7 @@
 #include "platform/linux/BrowserProfiles.h"
 #include "platform/linux/ChromiumBookmarks.h"
 #include "platform/linux/FirefoxPlaces.h"
+#include "platform/linux/PlacesScratch.h"
 #include "platform/linux/XdgBrowserBookmarks.h"
 
 #include <sqlite3.h>
@@ -11,7 +12,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 
 namespace pagebell {
@@ -362,6 +370,241 @@ TEST_F(BrowserBookmarksTest, MissingAndDamagedProfilesAreReportedAndTheRestStill
     EXPECT_THAT(harvest.problems[3], HasSubstr("not a database"));
     EXPECT_THAT(harvest.problems[4], HasSubstr("Profile 1/Bookmarks"));
     EXPECT_THAT(harvest.problems[4], HasSubstr("JSON"));
+}
+
+// A fresh Firefox makes two profiles, one of them never used: it has no database yet.
+TEST_F(BrowserBookmarksTest, AFirefoxProfileNeverUsedHoldsNoBookmarksAndIsNoProblem) {
+    const fs::path firefox = Home() / ".mozilla/firefox";
+    WriteProfilesIni(firefox, {"fresh.default", "used.default-release"});
+    fs::create_directories(firefox / "fresh.default");
+    PlacesTree used;
+    used.toolbar = {Item::Bookmark("Used", "https://used.example/")};
+    WritePlaces(firefox / "used.default-release/places.sqlite", used);
+
+    const BookmarkHarvest harvest = XdgBrowserBookmarks(Home(), Config()).Collect();
+    EXPECT_THAT(harvest.bookmarks, ElementsAre(Bookmark{"Used", "https://used.example/"}));
+    EXPECT_THAT(harvest.problems, IsEmpty());
+}
+
+// Whatever stands where a profile keeps its bookmarks, the collection returns at once: what
+// is no regular file, or is too large, is reported by name and the other profiles are read.
+struct OddFileCase {
+    const char* name;
+    const char* where; // under the home folder
+    enum Kind { kFifo, kDevice, kLarge } kind;
+    std::uintmax_t size; // of kLarge, a sparse file
+    const char* reason;
+};
+
+void PrintTo(const OddFileCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class OddProfileFile : public BrowserBookmarksTest,
+                       public testing::WithParamInterface<OddFileCase> {
+protected:
+    // Lets a reader that waits on the FIFO go: it sees a writer come and go, then the end.
+    static void Unblock(const fs::path& fifo) {
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0) {
+            ::close(writer);
+        }
+    }
+};
+
+TEST_P(OddProfileFile, IsReportedPromptlyAndTheOtherProfilesAreRead) {
+    const OddFileCase& c = GetParam();
+    const fs::path firefox = Home() / ".mozilla/firefox";
+    WriteProfilesIni(firefox, {"abc.default-release"});
+    PlacesTree tree;
+    tree.menu = {Item::Bookmark("Firefox", "https://firefox.example/")};
+    WritePlaces(firefox / "abc.default-release/places.sqlite", tree);
+    WriteChromiumBookmarks(Config() / "google-chrome/Default/Bookmarks",
+                           {Node::Url("Chrome", "https://chrome.example/")}, {}, {});
+
+    const fs::path odd = Home() / c.where;
+    fs::create_directories(odd.parent_path());
+    fs::remove(odd);
+    switch (c.kind) {
+    case OddFileCase::kFifo:
+        ASSERT_EQ(::mkfifo(odd.c_str(), 0600), 0);
+        break;
+    case OddFileCase::kDevice:
+        fs::create_symlink("/dev/zero", odd);
+        break;
+    case OddFileCase::kLarge:
+        WriteText(odd, "{}");
+        fs::resize_file(odd, c.size);
+        break;
+    }
+
+    auto collecting = std::async(std::launch::async,
+                                 [&] { return XdgBrowserBookmarks(Home(), Config()).Collect(); });
+    if (collecting.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        ADD_FAILURE() << "the collection waits on " << odd;
+        while (collecting.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+            Unblock(odd);
+        }
+    }
+    const BookmarkHarvest harvest = collecting.get();
+
+    std::vector<std::string> titles;
+    for (const Bookmark& bookmark : harvest.bookmarks) {
+        titles.push_back(bookmark.title);
+    }
+    std::vector<std::string> expected{"Firefox", "Chrome"};
+    if (std::string(c.where).starts_with(".mozilla/firefox/abc")) {
+        expected.erase(expected.begin()); // the profile of the odd file itself
+    }
+    EXPECT_EQ(titles, expected);
+    ASSERT_EQ(harvest.problems.size(), 1u) << testing::PrintToString(harvest.problems);
+    EXPECT_THAT(harvest.problems[0], HasSubstr(odd.parent_path().string()));
+    EXPECT_THAT(harvest.problems[0], HasSubstr(odd.filename().string()));
+    EXPECT_THAT(harvest.problems[0], HasSubstr(c.reason));
+}
+
+constexpr const char* kNotAFile = "ファイルではありません";
+constexpr const char* kTooLarge = "大きすぎます";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OddProfileFile,
+    testing::Values(
+        OddFileCase{"FifoAsChromiumBookmarks", ".config/chromium/Default/Bookmarks",
+                    OddFileCase::kFifo, 0, kNotAFile},
+        OddFileCase{"DeviceAsChromiumBookmarks", ".config/chromium/Default/Bookmarks",
+                    OddFileCase::kDevice, 0, kNotAFile},
+        OddFileCase{"FifoAsProfilesIni",
+                    ".var/app/org.mozilla.firefox/.mozilla/firefox/profiles.ini",
+                    OddFileCase::kFifo, 0, kNotAFile},
+        OddFileCase{"FifoAsPlaces", ".mozilla/firefox/abc.default-release/places.sqlite",
+                    OddFileCase::kFifo, 0, kNotAFile},
+        OddFileCase{"FifoAsWriteAheadLog", ".mozilla/firefox/abc.default-release/places.sqlite-wal",
+                    OddFileCase::kFifo, 0, kNotAFile},
+        OddFileCase{"HugeChromiumBookmarks", ".config/chromium/Default/Bookmarks",
+                    OddFileCase::kLarge, (std::uintmax_t{64} << 20) + 1, kTooLarge},
+        OddFileCase{"HugeProfilesIni", ".var/app/org.mozilla.firefox/.mozilla/firefox/profiles.ini",
+                    OddFileCase::kLarge, (std::uintmax_t{1} << 20) + 1, kTooLarge},
+        OddFileCase{"HugePlaces", ".mozilla/firefox/abc.default-release/places.sqlite",
+                    OddFileCase::kLarge, (std::uintmax_t{1} << 30) + 1, kTooLarge}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+// Firefox running, its bookmarks since the last checkpoint only in the write-ahead log; the
+// copies of the database and the log go to a folder of the test's own.
+class CopiedPlaces : public BrowserBookmarksTest {
+protected:
+    CopiedPlaces() {
+        PlacesTree tree;
+        tree.menu = {Item::Bookmark("Before", "https://before.example/")};
+        WritePlaces(places, tree);
+        firefox = std::make_unique<HeldPlaces>(places, "WAL");
+        firefox->Committed("Since the checkpoint", "https://since.example/");
+        fs::create_directories(Scratch());
+    }
+
+    fs::path Scratch() const { return folder.Path() / "scratch"; }
+    fs::path Base() const { return PlacesScratchBase(Scratch()); }
+
+    std::vector<std::string> Titles(const PlacesReading& reading, std::string& error) const {
+        std::vector<Bookmark> bookmarks;
+        error = ReadFirefoxPlaces(places, bookmarks, reading);
+        std::vector<std::string> titles;
+        for (const Bookmark& bookmark : bookmarks) {
+            titles.push_back(bookmark.title);
+        }
+        return titles;
+    }
+
+    std::vector<std::string> Leftovers() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(Base())) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    const fs::path places = folder.Path() / "profile/places.sqlite";
+    std::unique_ptr<HeldPlaces> firefox;
+};
+
+TEST_F(CopiedPlaces, ACheckpointBetweenTheCopiesLosesNoBookmark) {
+    int copied = 0;
+    PlacesReading reading{Scratch(), [&](const fs::path& copy) {
+                              // Right after the database is copied the first time, Firefox
+                              // moves the log into it and empties the log.
+                              if (copied++ == 0 && copy.filename() == "places.sqlite") {
+                                  Exec(firefox->Db(), "PRAGMA wal_checkpoint(TRUNCATE)");
+                              }
+                          }};
+    std::string error;
+    EXPECT_THAT(Titles(reading, error), ElementsAre("Before", "Since the checkpoint"));
+    EXPECT_EQ(error, "");
+    ASSERT_GT(copied, 2) << "the checkpoint did not come between the copies";
+    EXPECT_EQ(fs::file_size(places.string() + "-wal"), 0u) << "no checkpoint was made";
+}
+
+TEST_F(CopiedPlaces, ALogThatNeverSettlesIsReported) {
+    int copied = 0;
+    PlacesReading reading{Scratch(), [&](const fs::path&) {
+                              ++copied;
+                              firefox->Committed("More " + std::to_string(copied),
+                                                 "https://more.example/" + std::to_string(copied));
+                          }};
+    std::string error;
+    EXPECT_THAT(Titles(reading, error), IsEmpty());
+    EXPECT_THAT(error, HasSubstr("書き込みが続いて"));
+    EXPECT_THAT(Leftovers(), IsEmpty());
+}
+
+// A run that died while reading left its copy behind; another run is reading right now.
+TEST_F(CopiedPlaces, CopiesOfRunsThatDiedAreRemovedAndNoneRemainsAfterARead) {
+    fs::create_directories(Base());
+    fs::permissions(Base(), fs::perms::owner_all);
+    WriteText(Base() / "copy-died/places.sqlite", "history of an earlier run");
+    WriteText(Base() / "copy-reading/places.sqlite", "history of a read going on");
+    const int reading = ::open((Base() / "copy-reading").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(reading, LOCK_EX), 0);
+
+    std::vector<fs::path> copies;
+    std::string error;
+    EXPECT_THAT(Titles({Scratch(), [&](const fs::path& copy) { copies.push_back(copy); }}, error),
+                ElementsAre("Before", "Since the checkpoint"));
+    EXPECT_EQ(error, "");
+    ::close(reading);
+
+    ASSERT_FALSE(copies.empty());
+    EXPECT_EQ(copies.front().parent_path().parent_path(), Base()) << "copied elsewhere";
+    EXPECT_THAT(Leftovers(), ElementsAre("copy-reading"));
+}
+
+TEST_F(CopiedPlaces, AFolderForCopiesThatIsNotPrivateIsNotUsed) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    } cases[] = {
+        {"open to others",
+         [](const fs::path& base) {
+             fs::create_directories(base);
+             fs::permissions(base, fs::perms::owner_all | fs::perms::others_exec |
+                                       fs::perms::others_read);
+         }},
+        {"a symbolic link",
+         [this](const fs::path& base) {
+             fs::create_directories(folder.Path() / "elsewhere");
+             fs::permissions(folder.Path() / "elsewhere", fs::perms::owner_all);
+             fs::create_directories(base.parent_path());
+             fs::create_directory_symlink(folder.Path() / "elsewhere", base);
+         }},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(Scratch());
+        c.make(Base());
+        std::string error;
+        EXPECT_THAT(Titles({Scratch(), {}}, error), IsEmpty()) << c.name;
+        EXPECT_THAT(error, HasSubstr(Base().string())) << c.name;
+        // Nothing was copied where the link leads.
+        EXPECT_TRUE(!fs::exists(folder.Path() / "elsewhere") ||
+                    fs::is_empty(folder.Path() / "elsewhere"));
+    }
 }
 
 } // namespace

@@ -175,15 +175,69 @@ TEST(NoNotificationArea, DueEntriesStillOpenAndTheIconComesWithATray) {
     ASSERT_TRUE(desktop.UseFakeClock("+0 x20", true)) << "libfaketime is not installed";
     QProcess& program = desktop.StartProgram();
 
+    // The wait for a panel is a minute: three seconds here.
     const QString told = desktop.WaitForProgramWindow(QStringLiteral("Pagebell"), 15s);
     EXPECT_FALSE(told.isEmpty()) << "no word about the missing notification area";
     desktop.Screenshot("no-notification-area");
+    desktop.PressReturnIn(told);
     ASSERT_TRUE(DesktopSession::WaitUntil([&] { return browser.Calls().size() >= 2; }, 90s))
         << "the entry did not open at 5 and 10 minutes; opened " << browser.Calls().size();
     EXPECT_EQ(program.state(), QProcess::Running);
+    EXPECT_TRUE(desktop.ProgramWindows().isEmpty()) << "the box came again";
 
     ASSERT_TRUE(desktop.StartTray()) << desktop.Problem().toStdString();
     EXPECT_FALSE(desktop.WaitForTrayIcon(30s).isEmpty()) << "the icon did not come with the tray";
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+// Started at login before the panel, on a clock five times as fast: a due page opens
+// meanwhile, the panel comes ten seconds later, the icon appears, and no box is shown, during
+// the minute's wait nor after it.
+TEST(LateNotificationArea, IconComesAndNothingIsSaid) {
+    DesktopSession desktop(DesktopSession::Panel::kNone);
+    ASSERT_TRUE(desktop.Ready()) << desktop.Problem().toStdString();
+    FakeBrowser browser{desktop};
+    WriteDueEntry(desktop.UrlDat(), "due at login", "https://example.com/login");
+    ASSERT_TRUE(desktop.UseFakeClock("+0 x5", true)) << "libfaketime is not installed";
+    QProcess& program = desktop.StartProgram();
+    QElapsedTimer started;
+    started.start();
+    const auto boxes = [&] {
+        QStringList titled;
+        for (const QString& id : desktop.ProgramWindows()) {
+            if (desktop.Run("xdotool", {"getwindowname", id}).trimmed() == "Pagebell") {
+                titled << id;
+            }
+        }
+        return titled;
+    };
+
+    ASSERT_TRUE(DesktopSession::WaitUntil([&] { return browser.Calls().size() == 1; }, 20s))
+        << "the due page did not open without a panel";
+    // Ten seconds of the program's time: two of ours.
+    const auto tenSeconds = std::chrono::milliseconds(std::max<qint64>(0, 2000 - started.elapsed()));
+    EXPECT_FALSE(DesktopSession::WaitUntil([&] { return !boxes().isEmpty(); }, tenSeconds))
+        << "a box came while the panel was still on its way";
+    ASSERT_TRUE(desktop.StartTray()) << desktop.Problem().toStdString();
+    EXPECT_FALSE(desktop.WaitForTrayIcon(30s).isEmpty()) << "the icon did not come with the tray";
+
+    // A pass after the wait is over (at 65 seconds: 13 of ours).
+    const auto passes = [&] { return desktop.ProgramLog(program).count("tick: "); };
+    qsizetype passesBefore = -1;
+    ASSERT_TRUE(DesktopSession::WaitUntil(
+        [&] {
+            if (started.elapsed() < 12500) {
+                return false;
+            }
+            if (passesBefore < 0) {
+                passesBefore = passes();
+            }
+            return passes() > passesBefore;
+        },
+        60s))
+        << desktop.ProgramLog(program).toStdString();
+    desktop.Screenshot("late-notification-area");
+    EXPECT_TRUE(boxes().isEmpty()) << "a box came although the icon is there";
     EXPECT_EQ(program.state(), QProcess::Running);
 }
 

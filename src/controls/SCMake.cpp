@@ -23,6 +23,10 @@ std::string TSCMake::Extension() const {
     return CreateShellLink()->Extension();
 }
 
+std::string TSCMake::ProgramIcon(const std::string& program) const {
+    return CreateShellLink()->ProgramIcon(program);
+}
+
 std::filesystem::path TSCMake::LinkFile() const {
     return std::filesystem::path(SCDir) / (SCName + Extension());
 }

@@ -36,6 +36,8 @@ public:
 
     // The platform's shortcut extension with its dot (".desktop").
     std::string Extension() const;
+    // The IconPath that shows the program at `program` with its own icon.
+    std::string ProgramIcon(const std::string& program) const;
     // The file that CreateLink writes.
     std::filesystem::path LinkFile() const;
     // Why the last CreateLink failed, naming the file, for the user; empty after a success.

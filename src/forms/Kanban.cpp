@@ -64,7 +64,7 @@ void TfrmKanban::Timer1Timer() {
         return;
     }
     if (editor) {
-        editor->RegistStartup();
+        editor->RegistStartupOnFirstRun();
         editor->UpdateStartupMenu();
     }
     btClose->hide();

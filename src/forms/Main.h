@@ -83,6 +83,9 @@ public:
     // the user what went wrong with which file, when the shortcut could not be made or removed.
     bool RegistStartup();
     bool DeleteStartup();
+    // The first run's registration: as RegistStartup, but a shortcut that starts another
+    // program which still exists is left as it is, without a word.
+    bool RegistStartupOnFirstRun();
     // Shows the create items or the delete items of both menus, as the shortcut exists or not.
     void UpdateStartupMenu();
     // 0, or the code (-1 to -8) of the first check that the fields fail.
@@ -184,7 +187,10 @@ private:
     ResidentForm& Top() const;
     TUrlList& Urls() const;
 
+    // Once the menu is made: keeps its Startup items up to date.
     void ShowStartupItems();
+    void SetStartupItems();
+    bool StartupStartsAnotherProgram();
 
     TApp& app_;
     bool built_ = false;

@@ -6,6 +6,9 @@
 #include "platform/Paths.h"
 
 #include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+#include <QStandardPaths>
 
 #include <system_error>
 
@@ -54,6 +57,7 @@ bool TfrmMain::RegistStartup() {
     TSCMake& link = ShortcutMaker();
     link.SCDir = folder.string();
     link.LinkPath = app_.services.paths.ExecutablePath().string();
+    link.IconPath = link.ProgramIcon(link.LinkPath);
     if (link.CreateLink() != 0) {
         app_.services.dialogs.ShowError(
             QStringLiteral("スタートアップに登録できませんでした。\n\n%1")
@@ -62,6 +66,37 @@ bool TfrmMain::RegistStartup() {
         return false;
     }
     return true;
+}
+
+// A shortcut that starts another program which is still there, such as another copy of this
+// one, is the user's choice; one that starts this copy, a program that is gone or nothing
+// readable is made to start this copy.
+bool TfrmMain::RegistStartupOnFirstRun() {
+    if (StartupStartsAnotherProgram()) {
+        return true;
+    }
+    return RegistStartup();
+}
+
+// A program named without a folder is looked up as the session would start it, on the PATH.
+bool TfrmMain::StartupStartsAnotherProgram() {
+    TSCMake read;
+    if (read.AnalizeLink(StartupShortcutPath().string()) != 0 || read.LinkPath.empty()) {
+        return false;
+    }
+    const QString named = Text(read.LinkPath);
+    const QString program = QFileInfo(named).isAbsolute()
+                                ? named
+                                : QStandardPaths::findExecutable(named);
+    const QFileInfo found(program);
+    if (program.isEmpty() || !found.isFile() || !found.isExecutable()) {
+        return false;
+    }
+    const fs::path self = app_.services.paths.ExecutablePath();
+    std::error_code error;
+    const bool same = fs::path(program.toStdString()) == self ||
+                      fs::equivalent(program.toStdString(), self, error);
+    return !same;
 }
 
 // Only the shortcut file itself is removed: a folder of that name is left alone.
@@ -91,15 +126,21 @@ void TfrmMain::UpdateStartupMenu() {
     std::error_code ignored;
     const bool shortcutExists = fs::exists(fs::symlink_status(StartupShortcutPath(), ignored));
     startupShortcutSeen_ = shortcutExists;
-    ShowStartupItems();
+    SetStartupItems();
     if (OnStartupMenuUpdate) {
         OnStartupMenuUpdate(shortcutExists);
     }
 }
 
-// The menu's items follow the last look at the Startup folder, also when the menu is made
-// after it.
+// The menu looks at the Startup folder each time it opens, so that a shortcut removed by hand
+// is offered for creating again, not for a deletion that would fail. Until it first opens its
+// items follow the last look, also when the menu is made after it.
 void TfrmMain::ShowStartupItems() {
+    connect(S1, &QMenu::aboutToShow, this, [this] { UpdateStartupMenu(); });
+    SetStartupItems();
+}
+
+void TfrmMain::SetStartupItems() {
     if (built_ && startupShortcutSeen_) {
         mmRegist->setVisible(!*startupShortcutSeen_);
         mmSDel->setVisible(*startupShortcutSeen_);

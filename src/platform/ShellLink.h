@@ -39,6 +39,9 @@ public:
     virtual ~ShellLink() = default;
     // The shortcut files' extension, with its dot.
     virtual std::string Extension() const = 0;
+    // The icon location by which a shortcut shows `program` with the icon it was installed
+    // with (with icon index 0).
+    virtual std::string ProgramIcon(const std::filesystem::path& program) const = 0;
     // Writes the file in one piece: the old file stays whole when writing fails.
     virtual ShellLinkResult Save(const std::filesystem::path& file,
                                  const ShellLinkFields& fields) = 0;

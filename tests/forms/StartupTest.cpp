@@ -1,5 +1,6 @@
 #include "controls/SCMake.h"
 #include "fakes/DesktopFileValidator.h"
+#include "forms/Kanban.h"
 #include "forms/MainFixture.h"
 
 #include <QAction>
@@ -8,6 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <functional>
+
 namespace pagebell::test {
 namespace {
 
@@ -15,6 +19,19 @@ namespace fs = std::filesystem;
 
 const QString kRegistCaption = QStringLiteral("スタートアップの登録");
 const QString kDeleteCaption = QStringLiteral("スタートアップの削除");
+// The name under which the program's icon is installed, as its menu entry names it.
+constexpr const char* kInstalledIcon = "org.pagebell.Pagebell";
+
+// The value of one key as the entry's line holds it.
+std::string KeyLine(const fs::path& file, const std::string& key) {
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(key + "=", 0) == 0) {
+            return line.substr(key.size() + 1);
+        }
+    }
+    return "(missing)";
+}
 
 // The editor and the tray menu with their Startup items, on a temporary Startup folder.
 class StartupTest : public EditorFixture {
@@ -51,10 +68,18 @@ protected:
         EXPECT_EQ(read.LinkPath, paths.ExecutablePath().string());
         EXPECT_EQ(read.WorkDir, "");
         EXPECT_EQ(read.Argument, "");
-        EXPECT_EQ(read.IconPath, "");
+        EXPECT_EQ(read.IconPath, kInstalledIcon);
         EXPECT_EQ(read.IconNo, 0);
+        EXPECT_EQ(KeyLine(Shortcut(), "TryExec"), paths.ExecutablePath().string())
+            << "a session skips the entry once this program is removed";
         EXPECT_EQ(read.GetSCKey(), 0);
         EXPECT_EQ(read.ShowCommand(), 5);
+    }
+
+    // Opens the menu, as a user does, and closes it again.
+    void OpenEditorMenu() {
+        Editor().S1->popup(QPoint());
+        Editor().S1->hide();
     }
 
     void ExpectOneBox(const QString& caption, MessageIcon icon, const QString& text) {
@@ -169,6 +194,40 @@ TEST_F(StartupTest, ShortcutDeletedByHandIsReportedAndTheMenusSwitch) {
     }
 }
 
+// Opening either menu looks at the Startup folder again, so that a shortcut removed or made
+// by hand while the program runs is offered for what can be done with it.
+TEST_F(StartupTest, OpeningEitherMenuLooksAtTheStartupFolderAgain) {
+    RunFirstLoopTurn();
+    const struct {
+        const char* menu;
+        std::function<void()> open;
+    } menus[] = {{"editor", [&] { OpenEditorMenu(); }}, {"tray", [&] { tray.RightClick(); }}};
+    for (const auto& m : menus) {
+        SCOPED_TRACE(m.menu);
+        Top().mmRegistClick();
+        fs::remove(Shortcut());
+        ASSERT_EQ(VisibleItems(), DeleteItems()) << "not looked at since";
+        m.open();
+        EXPECT_EQ(VisibleItems(), CreateItems());
+
+        WriteFile(Shortcut(), "[Desktop Entry]\n");
+        m.open();
+        EXPECT_EQ(VisibleItems(), DeleteItems());
+        fs::remove(Shortcut());
+        m.open();
+    }
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    // What the opened editor menu offers works: its create item registers again.
+    Top().mmRegistClick();
+    fs::remove(Shortcut());
+    OpenEditorMenu();
+    ASSERT_TRUE(Editor().mmRegist->isVisible());
+    Editor().mmRegist->trigger();
+    ExpectShortcutToThisProgram();
+    ExpectOneBox(kRegistCaption, MessageIcon::Information, "スタートアップに登録しました。");
+}
+
 // A Startup folder that cannot take the shortcut: the reason reaches the user with the
 // file's name, nothing claims success, and the create items stay.
 TEST_F(StartupTest, StartupFolderThatCannotBeWrittenIsReported) {
@@ -230,6 +289,92 @@ TEST_F(StartupTest, DeletionThatFailsLeavesTheDeleteItems) {
     EXPECT_TRUE(dialogs.shown[0].text.contains(QString::fromStdString(Shortcut().string())));
     EXPECT_TRUE(fs::is_directory(Shortcut() / "inside")) << "a folder is never removed";
     EXPECT_EQ(VisibleItems(), DeleteItems());
+}
+
+// A first run (no url.dat yet) puts the program into the Startup folder without asking. A
+// shortcut already there that starts another program which still exists, such as another
+// copy of this one, is the user's and stays as it is; any other is made to start this copy.
+class FirstRunStartup : public StartupTest {
+protected:
+    fs::path OtherCopy() const { return folder.Path() / "other copy" / "pagebell"; }
+
+    void MakeProgram(const fs::path& file, fs::perms permissions) {
+        fs::create_directories(file.parent_path());
+        WriteFile(file, "#!/bin/sh\n");
+        fs::permissions(file, permissions);
+    }
+
+    // The program starts for the first time, with `entry` in the Startup folder, and the
+    // banner's tick comes.
+    void FirstRunWith(const std::string& entry) {
+        Stop();
+        fs::remove(UrlDat());
+        fs::remove_all(StartupFolder());
+        fs::create_directories(StartupFolder());
+        WriteFile(Shortcut(), entry);
+        Start();
+        RunFirstLoopTurn();
+        ASSERT_TRUE(Top().IsFirstRun());
+        dialogs.shown.clear();
+        app->Context().frmKanban->Timer1Timer();
+    }
+
+    static std::string EntryStarting(const std::string& exec) {
+        return "[Desktop Entry]\nType=Application\nName=Pagebell\nExec=" + exec +
+               "\nX-Custom=kept\n";
+    }
+};
+
+TEST_F(FirstRunStartup, ShortcutToAnotherProgramStillThereIsLeftAlone) {
+    const fs::path readOnly = folder.Path() / "read only" / "pagebell";
+    const struct {
+        const char* what;
+        std::string exec;
+    } cases[] = {
+        {"another copy", "\"" + OtherCopy().string() + "\" --quiet"},
+        {"another copy the owner may not write", "\"" + readOnly.string() + "\""},
+        {"a program found on the PATH", "sh -c true"},
+    };
+    MakeProgram(OtherCopy(), fs::perms::owner_all);
+    MakeProgram(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string entry = EntryStarting(c.exec);
+        FirstRunWith(entry);
+        EXPECT_EQ(ReadFile(Shortcut()), entry) << "the shortcut is not touched";
+        EXPECT_TRUE(dialogs.shown.empty());
+        EXPECT_EQ(VisibleItems(), DeleteItems());
+    }
+}
+
+TEST_F(FirstRunStartup, ShortcutThatCannotStartAnotherProgramIsMadeToStartThisCopy) {
+    const fs::path notExecutable = folder.Path() / "notes" / "pagebell";
+    MakeProgram(notExecutable, fs::perms::owner_read | fs::perms::owner_write);
+    MakeProgram(paths.ExecutablePath(), fs::perms::owner_all);
+    const fs::path linkToThisCopy = folder.Path() / "link" / "pagebell";
+    fs::create_directories(linkToThisCopy.parent_path());
+    fs::create_symlink(paths.ExecutablePath(), linkToThisCopy);
+    const struct {
+        const char* what;
+        std::string entry;
+    } cases[] = {
+        {"a program that was removed", EntryStarting("/removed/copy/pagebell")},
+        {"a name on no folder of the PATH", EntryStarting("pagebell-removed-copy")},
+        {"a file that is no program", EntryStarting(notExecutable.string())},
+        {"a folder", EntryStarting(folder.Path().string())},
+        {"this copy, written before", EntryStarting(paths.ExecutablePath().string())},
+        {"this copy through a link", EntryStarting(linkToThisCopy.string())},
+        {"no program", EntryStarting("")},
+        {"no desktop entry", "not a desktop entry\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FirstRunWith(c.entry);
+        ExpectShortcutToThisProgram();
+        EXPECT_EQ(KeyLine(Shortcut(), "X-Custom"), "(missing)");
+        EXPECT_TRUE(dialogs.shown.empty());
+        EXPECT_EQ(VisibleItems(), DeleteItems());
+    }
 }
 
 } // namespace

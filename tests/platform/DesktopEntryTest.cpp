@@ -1,10 +1,12 @@
 #include "platform/linux/DesktopEntry.h"
 
+#include "fakes/DesktopFileValidator.h"
 #include "fakes/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 
 namespace pagebell {
 namespace {
@@ -55,6 +57,73 @@ INSTANTIATE_TEST_SUITE_P(
                     HandWritten{"EmptyArgumentWord", "x \"\"", "x", ""},
                     HandWritten{"Percents", "x %u %%d", "x", "%u %d"}),
     [](const testing::TestParamInfo<HandWritten>& row) { return row.param.name; });
+
+// The value of one key as the entry's line holds it.
+std::string KeyLine(const fs::path& file, const std::string& key) {
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(key + "=", 0) == 0) {
+            return line.substr(key.size() + 1);
+        }
+    }
+    return "(missing)";
+}
+
+struct Program {
+    const char* name;
+    const char* path;
+    // As the TryExec line holds it: a plain string, not quoted as a word of the Exec line is.
+    const char* tryExec;
+};
+
+void PrintTo(const Program& program, std::ostream* out) {
+    *out << program.name;
+}
+
+class DesktopEntryTryExec : public testing::TestWithParam<Program> {
+protected:
+    test::TempFolder folder;
+};
+
+// A session looks for the TryExec program before it starts an entry, so the key names the
+// program that the Exec line starts, and a session passes over the entry once it is gone.
+TEST_P(DesktopEntryTryExec, NamesTheProgramTheEntryStarts) {
+    const fs::path file = folder.Path() / "Pagebell.desktop";
+    DesktopEntryLink link;
+    ShellLinkFields fields;
+    fields.path = GetParam().path;
+    fields.arguments = "--quiet";
+    ASSERT_EQ(link.Save(file, fields).code, 0);
+    EXPECT_EQ(KeyLine(file, "TryExec"), GetParam().tryExec);
+    test::ExpectValidDesktopEntry(file);
+    const std::optional<ShellLinkFields> read = link.Load(file);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->path, GetParam().path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, DesktopEntryTryExec,
+    testing::Values(Program{"Plain", "/usr/bin/pagebell", "/usr/bin/pagebell"},
+                    Program{"Blanks", "/opt/My Apps/page bell", "/opt/My Apps/page bell"},
+                    Program{"ExecSpecials", "/opt/100%/$x/\"q\"/pb", "/opt/100%/$x/\"q\"/pb"},
+                    Program{"Backslash", "/opt/a\\b/pb", "/opt/a\\\\b/pb"},
+                    Program{"Japanese", "/opt/ページベル/起動", "/opt/ページベル/起動"},
+                    Program{"NoneWithoutAProgram", "", "(missing)"}),
+    [](const testing::TestParamInfo<Program>& row) { return row.param.name; });
+
+// The entry shows the program with the icon that its installed menu entry names.
+TEST(DesktopEntryIcon, ProgramIconIsTheInstalledIconName) {
+    test::TempFolder folder;
+    DesktopEntryLink link;
+    ShellLinkFields fields;
+    fields.path = "/opt/pagebell/pagebell";
+    fields.iconLocation = link.ProgramIcon(fields.path);
+    EXPECT_EQ(fields.iconLocation, "org.pagebell.Pagebell");
+    const fs::path file = folder.Path() / "Pagebell.desktop";
+    ASSERT_EQ(link.Save(file, fields).code, 0);
+    EXPECT_EQ(KeyLine(file, "Icon"), "org.pagebell.Pagebell");
+    test::ExpectValidDesktopEntry(file);
+}
 
 } // namespace
 } // namespace pagebell

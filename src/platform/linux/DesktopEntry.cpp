@@ -10,6 +10,12 @@
 #include <string_view>
 #include <vector>
 
+// The build names the installed icon after the application id; code built only to read
+// entries, without the program's build settings, falls back to the same name.
+#ifndef PAGEBELL_APP_ID
+#define PAGEBELL_APP_ID "org.pagebell.Pagebell"
+#endif
+
 namespace pagebell {
 namespace {
 
@@ -144,6 +150,12 @@ ShellLinkResult DesktopEntryLink::Save(const std::filesystem::path& file,
                           G_KEY_FILE_DESKTOP_TYPE_APPLICATION);
     g_key_file_set_string(entry.get(), kGroup, G_KEY_FILE_DESKTOP_KEY_NAME, name.c_str());
     g_key_file_set_string(entry.get(), kGroup, G_KEY_FILE_DESKTOP_KEY_EXEC, exec.c_str());
+    // A session skips an entry whose program is gone, as after the program was uninstalled,
+    // instead of failing to start it at every login.
+    if (!fields.path.empty()) {
+        g_key_file_set_string(entry.get(), kGroup, G_KEY_FILE_DESKTOP_KEY_TRY_EXEC,
+                              fields.path.c_str());
+    }
     if (!fields.workingDirectory.empty()) {
         g_key_file_set_string(entry.get(), kGroup, G_KEY_FILE_DESKTOP_KEY_PATH,
                               fields.workingDirectory.c_str());
@@ -202,6 +214,12 @@ std::optional<ShellLinkFields> DesktopEntryLink::Load(const std::filesystem::pat
     fields.hotkey = InRange<std::uint16_t>(ReadNumber(entry.get(), kHotkeyKey, 0), 0);
     fields.iconIndex = InRange<std::int32_t>(ReadNumber(entry.get(), kIconIndexKey, 0), 0);
     return fields;
+}
+
+// The name under which the program's icon is installed into the icon theme, as its menu entry
+// names it.
+std::string DesktopEntryLink::ProgramIcon(const std::filesystem::path&) const {
+    return PAGEBELL_APP_ID;
 }
 
 std::unique_ptr<ShellLink> CreateShellLink() {

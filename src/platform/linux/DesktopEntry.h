@@ -10,6 +10,7 @@ namespace pagebell {
 class DesktopEntryLink final : public ShellLink {
 public:
     std::string Extension() const override { return ".desktop"; }
+    std::string ProgramIcon(const std::filesystem::path& program) const override;
     ShellLinkResult Save(const std::filesystem::path& file, const ShellLinkFields& fields) override;
     std::optional<ShellLinkFields> Load(const std::filesystem::path& file) override;
 };

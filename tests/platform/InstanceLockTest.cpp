@@ -3,18 +3,26 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <future>
+#include <string_view>
 #include <thread>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace pagebell {
 namespace {
@@ -33,13 +41,14 @@ protected:
     void TearDown() override { qputenv("XDG_RUNTIME_DIR", oldRuntime_); }
 
     std::filesystem::path Folder() const { return data_.path().toStdString(); }
-    std::string SocketPath() const {
+    std::string SocketPath() const { return SocketPathIn(runtime_.path().toStdString()); }
+    std::string SocketPathIn(const std::string& base) const {
         const QByteArray digest =
             QCryptographicHash::hash(QByteArray::fromStdString(Folder().string()),
                                      QCryptographicHash::Sha256)
                 .toHex()
                 .left(24);
-        return runtime_.path().toStdString() + "/pagebell-" + digest.toStdString();
+        return base + "/pagebell-" + digest.toStdString();
     }
 
     // Asks from another thread, as a later start would from its own process, while this
@@ -156,6 +165,178 @@ TEST_F(InstanceLockTest, SocketLeftByACrashedCopyIsReplaced) {
     lock->Listen([&requests] { ++requests; });
     EXPECT_EQ(AskWhileServing(), HandOver::kShown);
     EXPECT_EQ(requests, 1);
+}
+
+// A session started without a login manager (su, ssh, startx) has no runtime folder, or one
+// that is not the user's own. The socket then goes to a folder of the user's in the temporary
+// folder: made for the user alone, or refused when the name was taken by somebody else.
+class WithoutRuntimeFolder : public InstanceLockTest {
+protected:
+    void SetUp() override {
+        InstanceLockTest::SetUp();
+        ASSERT_TRUE(temp_.isValid());
+        oldTemp_ = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temp_.path().toLocal8Bit());
+    }
+    void TearDown() override {
+        qputenv("TMPDIR", oldTemp_);
+        InstanceLockTest::TearDown();
+    }
+    std::string Own() const {
+        return temp_.path().toStdString() + "/pagebell-" + std::to_string(::geteuid());
+    }
+
+    QTemporaryDir temp_;
+    QByteArray oldTemp_;
+};
+
+struct FolderCase {
+    const char* what;
+    const char* runtime;             // XDG_RUNTIME_DIR: "unset", "open" (to others) or "relative"
+    std::function<void(const std::string& own, const std::string& elsewhere)> before;
+    bool served;                     // a later start is answered through the private folder
+};
+
+void PrintTo(const FolderCase& c, std::ostream* out) { *out << c.what; }
+
+class PrivateSocketFolder : public WithoutRuntimeFolder,
+                            public testing::WithParamInterface<FolderCase> {};
+
+TEST_P(PrivateSocketFolder, IsTheUsersAloneOrNotUsed) {
+    const FolderCase& c = GetParam();
+    if (std::string_view(c.runtime) == "unset") {
+        qunsetenv("XDG_RUNTIME_DIR");
+    } else if (std::string_view(c.runtime) == "open") {
+        ASSERT_EQ(::chmod(runtime_.path().toLocal8Bit().constData(), 0755), 0);
+    } else {
+        qputenv("XDG_RUNTIME_DIR", "run/user");
+    }
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    if (c.before) {
+        c.before(Own(), elsewhere.path().toStdString());
+        if (HasFatalFailure() || IsSkipped()) {
+            return;
+        }
+    }
+    struct stat before {};
+    const bool existed = ::lstat(Own().c_str(), &before) == 0;
+
+    auto lock = InstanceLock::TryAcquire(Folder());
+    ASSERT_TRUE(lock);
+    int requests = 0;
+    lock->Listen([&requests] { ++requests; });
+    EXPECT_EQ(AskWhileServing(milliseconds(1000)), c.served ? HandOver::kShown : HandOver::kNoAnswer);
+    EXPECT_EQ(requests, c.served ? 1 : 0);
+
+    struct stat status {};
+    if (c.served) {
+        ASSERT_EQ(::lstat(Own().c_str(), &status), 0);
+        EXPECT_TRUE(S_ISDIR(status.st_mode));
+        EXPECT_EQ(status.st_uid, ::geteuid());
+        EXPECT_EQ(status.st_mode & 0777, 0700u);
+        EXPECT_EQ(::lstat(SocketPathIn(Own()).c_str(), &status), 0);
+    } else {
+        ASSERT_TRUE(existed);
+        ASSERT_EQ(::lstat(Own().c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode, before.st_mode) << "somebody else's file was changed";
+        EXPECT_EQ(status.st_uid, before.st_uid);
+        EXPECT_TRUE(QDir(elsewhere.path()).isEmpty()) << "a link was followed";
+    }
+    EXPECT_NE(::lstat(SocketPath().c_str(), &status), 0) << "the socket went to an open folder";
+}
+
+constexpr uid_t kNobody = 65534;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrivateSocketFolder,
+    testing::Values(
+        FolderCase{"NoRuntimeFolder", "unset", nullptr, true},
+        FolderCase{"RuntimeFolderOpenToOthers", "open", nullptr, true},
+        FolderCase{"RelativeRuntimeFolder", "relative", nullptr, true},
+        FolderCase{"OwnFolderLeftOpen", "unset",
+                   [](const std::string& own, const std::string&) {
+                       ASSERT_EQ(::mkdir(own.c_str(), 0700), 0);
+                       ASSERT_EQ(::chmod(own.c_str(), 0777), 0);
+                   },
+                   true},
+        FolderCase{"LinkToAnotherFolder", "unset",
+                   [](const std::string& own, const std::string& elsewhere) {
+                       ASSERT_EQ(::symlink(elsewhere.c_str(), own.c_str()), 0);
+                   },
+                   false},
+        FolderCase{"PlainFile", "unset",
+                   [](const std::string& own, const std::string&) {
+                       const int fd = ::open(own.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+                       ASSERT_GE(fd, 0);
+                       ::close(fd);
+                   },
+                   false},
+        FolderCase{"AnotherUsersFolder", "unset",
+                   [](const std::string& own, const std::string&) {
+                       if (::geteuid() != 0) {
+                           GTEST_SKIP() << "only root can give a folder to another user";
+                       }
+                       ASSERT_EQ(::mkdir(own.c_str(), 0777), 0);
+                       ASSERT_EQ(::chmod(own.c_str(), 0777), 0);
+                       ASSERT_EQ(::chown(own.c_str(), kNobody, kNobody), 0);
+                   },
+                   false}),
+    [](const testing::TestParamInfo<FolderCase>& param) { return param.param.what; });
+
+// Somebody else listening at the socket's path could answer a later start as though the
+// editor had opened. Only a copy run by the same user is believed.
+TEST_F(InstanceLockTest, AnswerOfAnotherUsersProgramIsNotBelieved) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can listen as another user";
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", SocketPath().c_str());
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t impostor = ::fork();
+    ASSERT_GE(impostor, 0);
+    if (impostor == 0) {
+        // Bound where the user's copy would listen, then listening as another user: only
+        // calls that are safe after fork.
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) ||
+            ::setresgid(kNobody, kNobody, kNobody) || ::setresuid(kNobody, kNobody, kNobody) ||
+            ::listen(listener, 4)) {
+            ::_exit(1);
+        }
+        ::write(ready[1], "r", 1);
+        for (;;) {
+            const int client = ::accept(listener, nullptr, nullptr);
+            char line[64];
+            if (client >= 0 && ::read(client, line, sizeof line) > 0) {
+                ::write(client, "shown\n", 6);
+            }
+            ::close(client);
+        }
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    pollfd waiting{ready[0], POLLIN, 0};
+    const bool listening = ::poll(&waiting, 1, 5000) == 1 && ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+
+    if (listening) {
+        // It does answer a client that takes any answer.
+        UniqueFd raw(::socket(AF_UNIX, SOCK_STREAM, 0));
+        ASSERT_EQ(::connect(raw.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::write(raw.Get(), "show\n", 5), 5);
+        char answer[16] = {};
+        EXPECT_EQ(::read(raw.Get(), answer, sizeof answer - 1), 6);
+        EXPECT_STREQ(answer, "shown\n");
+
+        EXPECT_EQ(InstanceLock::AskRunningCopyToShow(Folder(), milliseconds(1000)),
+                  HandOver::kNoAnswer);
+    }
+    ::kill(impostor, SIGKILL);
+    ::waitpid(impostor, nullptr, 0);
+    ASSERT_TRUE(listening) << "the other user's program did not listen";
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "platform/InstanceLock.h"
 
 #include "platform/linux/LocalSocket.h"
+#include "platform/linux/SocketFolder.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
-#include <QDir>
 #include <QLockFile>
 #include <QSocketNotifier>
 #include <QString>
@@ -24,18 +24,19 @@ constexpr std::string_view kShownAnswer = "shown\n";
 // Longer than either line: what a client says beyond this is not a request of ours.
 constexpr std::size_t kLineLimit = 64;
 
-// The socket lives in the user's runtime folder (private to the user), named after the data
+// The socket lives in a folder private to the user (see SocketFolder), named after the data
 // folder: a socket path must stay short, and a portable data folder may be on a file system
-// that cannot hold sockets.
+// that cannot hold sockets. Empty when there is no private folder for it.
 std::string SocketPath(const std::filesystem::path& folder) {
+    const std::optional<std::string> base = SocketFolder();
+    if (!base) {
+        return {};
+    }
     const QByteArray digest = QCryptographicHash::hash(QByteArray::fromStdString(folder.string()),
                                                        QCryptographicHash::Sha256)
                                   .toHex()
                                   .left(24);
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string base =
-        runtime && *runtime == '/' ? std::string(runtime) : QDir::tempPath().toStdString();
-    return base + "/pagebell-" + digest.toStdString();
+    return *base + "/pagebell-" + digest.toStdString();
 }
 
 // One later start, from connecting until its line is answered or it hangs up.
@@ -77,8 +78,9 @@ public:
     void Listen(std::function<void()> onShowRequest) override {
         onShowRequest_ = std::move(onShowRequest);
         // We hold the lock, so a socket left at the path belongs to a copy that is gone.
-        listener_ = ListenPrivately(socketPath_);
+        listener_ = socketPath_.empty() ? UniqueFd() : ListenPrivately(socketPath_);
         if (!listener_) {
+            qWarning("later starts cannot reach this copy: no private folder for its socket");
             return;
         }
         listenNotifier_ = std::make_unique<QSocketNotifier>(listener_.Get(), QSocketNotifier::Read);

@@ -50,6 +50,15 @@ bool WaitFor(int fd, short events, Deadline deadline) {
     }
 }
 
+// The peer of a connected socket runs as this process's user: for a listener, the user
+// that listened; for a client, the user that connected.
+bool PeerIsUser(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           peer.uid == ::geteuid();
+}
+
 std::string ParentOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
@@ -94,10 +103,7 @@ UniqueFd AcceptSameUser(int listener) {
             }
             return {};
         }
-        ucred peer{};
-        socklen_t size = sizeof peer;
-        if (::getsockopt(client.Get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
-            peer.uid == ::geteuid()) {
+        if (PeerIsUser(client.Get())) {
             return client;
         }
     }
@@ -133,7 +139,7 @@ UniqueFd ConnectTo(const std::string& path, Deadline deadline) {
         }
         if (::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&*address),
                       sizeof *address) == 0) {
-            return socket;
+            return PeerIsUser(socket.Get()) ? std::move(socket) : UniqueFd();
         }
         // A full backlog: the running copy is busy; ask again until the time is up.
         if ((errno != EAGAIN && errno != EINTR) || MillisecondsLeft(deadline) == 0) {

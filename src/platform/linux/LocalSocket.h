@@ -29,6 +29,7 @@ enum class ReadResult { kMore, kEnd };
 // peer hung up, the read failed or the limit was reached.
 ReadResult ReadAvailable(int fd, std::string& into, std::size_t limit);
 
+// Connects to a listener of the same user; one of another user is hung up on.
 UniqueFd ConnectTo(const std::string& path, Deadline deadline);
 // On a non-blocking socket, waits for room until the deadline; a deadline already past makes
 // it best effort: what the socket cannot take at once is dropped.

@@ -1,0 +1,55 @@
+#include "platform/linux/SocketFolder.h"
+
+#include "store/UniqueFd.h"
+
+#include <QDir>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pagebell {
+namespace {
+
+constexpr mode_t kOthersAccess = S_IRWXG | S_IRWXO;
+
+bool OwnAndClosed(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           status.st_uid == ::geteuid() && (status.st_mode & kOthersAccess) == 0;
+}
+
+} // namespace
+
+bool EnsurePrivateFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), S_IRWXU) != 0 && errno != EEXIST) {
+        return false;
+    }
+    // Opened without following a link, then checked and tightened through the handle, so the
+    // folder checked is the folder used.
+    const UniqueFd folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status {};
+    if (!folder || ::fstat(folder.Get(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+        status.st_uid != ::geteuid()) {
+        return false;
+    }
+    return (status.st_mode & kOthersAccess) == 0 || ::fchmod(folder.Get(), S_IRWXU) == 0;
+}
+
+std::optional<std::string> SocketFolder() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime == '/' && OwnAndClosed(runtime)) {
+        return std::string(runtime);
+    }
+    const std::string own =
+        QDir::tempPath().toStdString() + "/pagebell-" + std::to_string(::geteuid());
+    if (EnsurePrivateFolder(own)) {
+        return own;
+    }
+    return std::nullopt;
+}
+
+} // namespace pagebell

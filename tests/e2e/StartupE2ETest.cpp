@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 
 namespace pagebell::e2e {
 namespace {
@@ -67,6 +68,12 @@ protected:
             DesktopSession::WaitUntil([&] { return !desktop.ProgramWindows().contains(box); }, 5s));
     }
 
+    // A user who has used the program before: a first run would register it on its own.
+    QProcess& StartUsedProgram() {
+        std::ofstream(desktop.UrlDat(), std::ios::binary) << std::string("\x32\0\0\0\0\0\0\0", 8);
+        return desktop.StartProgram();
+    }
+
     bool ShortcutAppears() {
         return DesktopSession::WaitUntil([&] { return fs::exists(Shortcut()); }, 10s);
     }
@@ -91,10 +98,19 @@ fs::path ExecutableOf(const fs::path& entry) {
     return program;
 }
 
+// The value of one key as the entry's line holds it.
+std::string KeyLine(const fs::path& entry, const std::string& key) {
+    std::ifstream in(entry);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(key + "=", 0) == 0) {
+            return line.substr(key.size() + 1);
+        }
+    }
+    return "(missing)";
+}
+
 TEST_F(StartAtLogin, TrayCreatesAndDeletesTheShortcutAndBothMenusFollow) {
-    // A user who has used the program before: a first run would register it on its own.
-    std::ofstream(desktop.UrlDat(), std::ios::binary) << std::string("\x32\0\0\0\0\0\0\0", 8);
-    QProcess& program = desktop.StartProgram();
+    QProcess& program = StartUsedProgram();
     icon = desktop.WaitForTrayIcon();
     ASSERT_FALSE(icon.isEmpty()) << "no tray icon appeared";
     EXPECT_FALSE(fs::exists(Shortcut().parent_path())) << "the autostart folder is made on demand";
@@ -108,6 +124,10 @@ TEST_F(StartAtLogin, TrayCreatesAndDeletesTheShortcutAndBothMenusFollow) {
     EXPECT_TRUE(started.is_absolute()) << started;
     EXPECT_TRUE(fs::equivalent(started, "/proc/" + std::to_string(program.processId()) + "/exe"))
         << started;
+    // A session passes over the entry once this program is removed, and shows it with the
+    // program's installed icon.
+    EXPECT_EQ(KeyLine(Shortcut(), "TryExec"), started.string());
+    EXPECT_EQ(KeyLine(Shortcut(), "Icon"), "org.pagebell.Pagebell");
 
     // Both menus now offer only the delete item: "r" finds nothing, so "d" deletes. The
     // editor's delete is answered with its message and the tray's create brings the file back.
@@ -130,6 +150,30 @@ TEST_F(StartAtLogin, TrayCreatesAndDeletesTheShortcutAndBothMenusFollow) {
     AnswerBox("スタートアップの登録");
     EXPECT_TRUE(fs::exists(Shortcut()));
     desktop.Screenshot("startup-registered");
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+// The shortcut removed by hand while the program runs: each menu, as it opens, offers to create
+// it again (a hidden item's key does nothing), never a delete that would fail.
+TEST_F(StartAtLogin, AShortcutRemovedByHandIsOfferedForCreatingAgain) {
+    QProcess& program = StartUsedProgram();
+    icon = desktop.WaitForTrayIcon();
+    ASSERT_FALSE(icon.isEmpty()) << "no tray icon appeared";
+    ASSERT_TRUE(desktop.OpenTrayMenu(icon));
+    desktop.Run("xdotool", {"key", "u"}); // URLの追加(&U)
+    editor = desktop.WaitForProgramWindow("Pagebell", 10s);
+    ASSERT_FALSE(editor.isEmpty()) << "the editor did not open";
+    PressInTrayStartupMenu("r", "Escape");
+    ASSERT_TRUE(ShortcutAppears());
+
+    fs::remove(Shortcut());
+    PressInTrayStartupMenu("d", "r");
+    ASSERT_TRUE(ShortcutAppears()) << "the tray menu still offered its delete item";
+
+    fs::remove(Shortcut());
+    PressInEditorStartupMenu("d", "r");
+    AnswerBox("スタートアップの登録");
+    EXPECT_TRUE(fs::exists(Shortcut())) << "the editor's menu still offered its delete item";
     EXPECT_EQ(program.state(), QProcess::Running);
 }
 

@@ -78,6 +78,16 @@ Converter& FromUtf8() {
     return converter;
 }
 
+Converter& Utf8ToUtf32() {
+    thread_local Converter converter("UTF-32LE", "UTF-8");
+    return converter;
+}
+
+Converter& Utf7ToUtf8Converter() {
+    thread_local Converter converter("UTF-8", "UTF-7");
+    return converter;
+}
+
 // Bytes taken by the UTF-8 character at the front; 1 for a byte that starts none.
 std::size_t Utf8Length(std::string_view text) {
     const auto lead = static_cast<unsigned char>(text[0]);
@@ -113,6 +123,19 @@ std::string Cp932ToUtf8(std::string_view cp932) {
         }
     }
     return output;
+}
+
+bool IsUtf8Text(std::string_view bytes) {
+    std::string ignored;
+    return Utf8ToUtf32().Run(bytes, ignored) == bytes.size();
+}
+
+std::optional<std::string> Utf7ToUtf8(std::string_view utf7) {
+    std::string utf8;
+    if (Utf7ToUtf8Converter().Run(utf7, utf8) != utf7.size()) {
+        return std::nullopt;
+    }
+    return utf8;
 }
 
 Cp932Result Utf8ToCp932(std::string_view utf8) {

@@ -27,6 +27,13 @@ struct Cp932Replaced {
 // `replacement`.
 Cp932Replaced Utf8ToCp932Replacing(std::string_view utf8, char replacement);
 
+// Whether the bytes are well-formed UTF-8 throughout.
+bool IsUtf8Text(std::string_view bytes);
+
+// UTF-7 (as Windows writes addresses outside its ANSI code page) as UTF-8; empty when the
+// bytes are no UTF-7.
+std::optional<std::string> Utf7ToUtf8(std::string_view utf7);
+
 // True when the byte starts a two-byte CP932 character.
 inline bool IsCp932LeadByte(unsigned char byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);

@@ -58,6 +58,9 @@ void AddBookmarkLines(FavoritesHarvest& harvest, const BookmarkHarvest& bookmark
             offered.insert(AddressKey(fields[1]));
         }
     }
+    // Every line has an origin, even one added without it, so that each bookmark's origin
+    // stands beside its own line.
+    harvest.origins.resize(harvest.lines.size());
     for (const Bookmark& bookmark : bookmarks.bookmarks) {
         if (!offered.insert(AddressKey(bookmark.url)).second) {
             continue;
@@ -68,6 +71,7 @@ void AddBookmarkLines(FavoritesHarvest& harvest, const BookmarkHarvest& bookmark
             harvest.renamed.push_back(bookmark.title);
         }
         harvest.lines.push_back(HarvestedLine(key, bookmark.url));
+        harvest.origins.push_back({HarvestOrigin::Kind::kBrowser, bookmark.source});
     }
     harvest.problems.insert(harvest.problems.end(), bookmarks.problems.begin(),
                             bookmarks.problems.end());

@@ -13,6 +13,8 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 namespace pagebell {
 namespace {
@@ -56,29 +58,60 @@ void TfrmInstall::FormCreate() {
     FInstallList = nullptr;
 }
 
-void TfrmInstall::ShowInstall(TUrlList& list) {
+void TfrmInstall::ShowInstall(TUrlList& list, QStringList origins) {
     EnsureBuilt();
     FInstallList = &list;
-    clbUrlList->clear();
-    for (int i = 0; i < list.Count(); ++i) {
-        clbUrlList->AddKey(list.KeyAt(i));
-    }
+    origins_ = std::move(origins);
+    FillRows(list);
     AdjustWidth();
     ClearDetail();
     const int result = exec();
     if (result == QDialog::Accepted) {
-        InstallChecked();
+        const int skipped = InstallChecked();
         if (app_.frmTop) {
             app_.frmTop->SaveUrls();
         }
-        app_.services.dialogs.MessageBox(
-            QStringLiteral("ここで追加したURLに時間情報を追加してください。"),
-            QStringLiteral("お気に入りの追加"), MessageIcon::Information, MessageButtons::Ok);
+        QString done = QStringLiteral("ここで追加したURLに時間情報を追加してください。");
+        if (skipped > 0) {
+            done += QStringLiteral("\n\n同じ名前がすでにリストにある %1 件は追加していません。")
+                        .arg(skipped);
+        }
+        app_.services.dialogs.MessageBox(done, QStringLiteral("お気に入りの追加"),
+                                         MessageIcon::Information, MessageButtons::Ok);
         if (app_.frmTop) {
             app_.frmTop->OpenEditor();
         }
     }
     FInstallList = nullptr;
+    origins_.clear();
+    present_.clear();
+}
+
+// One row an entry, in the list's order, so that a row's number is its entry's also when key
+// names repeat.
+void TfrmInstall::FillRows(const TUrlList& list) {
+    const TUrlList* mine = app_.frmTop ? &app_.frmTop->Urls() : nullptr;
+    present_.assign(static_cast<std::size_t>(list.Count()), false);
+    clbUrlList->FillRows(
+        list.Count(),
+        [&](int i, TKeyListBox::Row& row) {
+            const std::string& key = list.KeyAt(i);
+            const bool present = mine && mine->GetUrl(key);
+            present_[static_cast<std::size_t>(i)] = present;
+            row.text = FromCp932(key);
+            if (present) {
+                row.text += QStringLiteral("（登録済み）");
+            }
+            row.key = key;
+            row.width = -1;
+            row.check = Qt::Unchecked;
+        },
+        font());
+}
+
+bool TfrmInstall::IsPresent(int row) const {
+    return row >= 0 && static_cast<std::size_t>(row) < present_.size() &&
+           present_[static_cast<std::size_t>(row)];
 }
 
 void TfrmInstall::AdjustWidth() {
@@ -91,24 +124,34 @@ void TfrmInstall::AdjustWidth() {
 
 void TfrmInstall::ClearDetail() {
     edUrl->clear();
+    edOrigin->clear();
     mmSetsumei->clear();
-    lbSetsumei->hide();
-    mmSetsumei->hide();
+    const std::initializer_list<QWidget*> shownForARow{lbOrigin, edOrigin, lbPresent, lbSetsumei,
+                                                        mmSetsumei};
+    for (QWidget* widget : shownForARow) {
+        widget->hide();
+    }
 }
 
 void TfrmInstall::clbUrlListClick() {
-    const int row = clbUrlList->SelectedRow();
-    if (row >= 0 && FInstallList) {
-        ShowDetail(FInstallList->GetUrl(clbUrlList->KeyAt(row)));
-    }
+    ShowDetail(clbUrlList->SelectedRow());
 }
 
-void TfrmInstall::ShowDetail(const TUrl* url) {
-    if (!url) {
+void TfrmInstall::ShowDetail(int row) {
+    if (!FInstallList || row < 0 || row >= FInstallList->Count()) {
         ClearDetail();
         return;
     }
+    const TUrl* url = FInstallList->UrlAt(row);
     edUrl->setText(FromCp932(url->Url));
+    // A long address shows its start, where the site is named.
+    edUrl->setCursorPosition(0);
+    const QString origin = row < origins_.size() ? origins_[row] : QString();
+    edOrigin->setText(origin);
+    edOrigin->setCursorPosition(0);
+    lbOrigin->setVisible(!origin.isEmpty());
+    edOrigin->setVisible(!origin.isEmpty());
+    lbPresent->setVisible(IsPresent(row));
     const bool described = HasText(url->Setsumei);
     if (described) {
         mmSetsumei->setPlainText(FromCp932(url->Setsumei));
@@ -119,7 +162,7 @@ void TfrmInstall::ShowDetail(const TUrl* url) {
 
 void TfrmInstall::ybInstallBtnClick() {
     for (int i = 0; i < clbUrlList->count(); ++i) {
-        if (clbUrlList->IsChecked(i)) {
+        if (clbUrlList->IsChecked(i) && !IsPresent(i)) {
             accept();
             return;
         }
@@ -132,27 +175,31 @@ void TfrmInstall::ybCloseBtnClick() {
     reject();
 }
 
-// A key name already in the program's list keeps its place and its spelling there; the entry
-// takes everything else from the install file.
-void TfrmInstall::InstallChecked() {
+// An entry already in the program's list stays as the user made it, schedule and all; a
+// favourite of the same name is left out, also when an earlier row of this install brought it.
+int TfrmInstall::InstallChecked() {
     if (!FInstallList || !app_.frmTop) {
-        return;
+        return 0;
     }
     TUrlList& urls = app_.frmTop->Urls();
     const int count = std::min(FInstallList->Count(), clbUrlList->count());
+    int skipped = 0;
     for (int i = 0; i < count; ++i) {
+        if (IsPresent(i)) {
+            ++skipped;
+            continue;
+        }
         if (!clbUrlList->IsChecked(i)) {
             continue;
         }
-        const TUrl* found = FInstallList->GetUrl(clbUrlList->KeyAt(i));
-        if (!found) {
+        const TUrl* offered = FInstallList->UrlAt(i);
+        if (urls.GetUrl(offered->KeyName)) {
+            ++skipped;
             continue;
         }
-        TUrl* target = urls.AddKey(found->KeyName);
-        const std::string keyName = target->KeyName;
-        target->Copy(*found);
-        target->KeyName = keyName;
+        urls.AddKey(offered->KeyName)->Copy(*offered);
     }
+    return skipped;
 }
 
 void TfrmInstall::showEvent(QShowEvent* event) {

@@ -3,6 +3,9 @@
 #include "forms/AppContext.h"
 
 #include <QDialog>
+#include <QStringList>
+
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -25,8 +28,11 @@ public:
     ~TfrmInstall() override;
 
     // Offers the entries and returns when the dialog has closed; entries ticked and confirmed
-    // with "データの追加" are in the program's list by then and the editor is open.
-    void ShowInstall(TUrlList& list);
+    // with "データの追加" are in the program's list by then and the editor is open. origins[i]
+    // tells the user where the list's i-th entry came from. An entry whose key name the
+    // program's list already holds is shown as such and cannot be ticked; the list's entry is
+    // never overwritten.
+    void ShowInstall(TUrlList& list, QStringList origins = {});
     // Makes the controls if they are not made yet.
     void EnsureBuilt();
 
@@ -39,6 +45,10 @@ public:
     QLabel* Label2 = nullptr;
     QLabel* lbSetsumei = nullptr;
     QLineEdit* edUrl = nullptr;
+    QLabel* lbOrigin = nullptr;
+    QLineEdit* edOrigin = nullptr;
+    // Said of a row whose key name the program's list already holds.
+    QLabel* lbPresent = nullptr;
     TKeyListBox* clbUrlList = nullptr;
     QPlainTextEdit* mmSetsumei = nullptr;
     TGlimButton* ybInstall = nullptr;
@@ -52,12 +62,19 @@ private:
     void CenterOnScreen();
     void AdjustWidth();
     void ClearDetail();
-    void ShowDetail(const TUrl* url);
-    void InstallChecked();
+    void FillRows(const TUrlList& list);
+    void ShowDetail(int row);
+    // The row's key name is in the program's list already: the row cannot be added.
+    bool IsPresent(int row) const;
+    // Adds the ticked rows to the program's list and returns how many rows were left out
+    // because the list holds their key name already.
+    int InstallChecked();
 
     TApp& app_;
     bool built_ = false;
     TUrlList* FInstallList = nullptr;
+    QStringList origins_;
+    std::vector<bool> present_; // one for each row
 };
 
 } // namespace pagebell

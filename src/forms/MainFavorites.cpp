@@ -46,6 +46,22 @@ QString HarvestNotice(const FavoritesHarvest& harvest) {
     return parts.join(QStringLiteral("\n\n"));
 }
 
+// Where each offered line came from, as the install dialog shows it beside the line.
+QStringList OriginTexts(const std::vector<HarvestOrigin>& origins) {
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(origins.size()));
+    for (const HarvestOrigin& origin : origins) {
+        const QString where = QString::fromStdString(origin.where);
+        if (origin.kind == HarvestOrigin::Kind::kFavoritesFolder) {
+            texts << (where.isEmpty() ? QStringLiteral("お気に入りフォルダ")
+                                      : QStringLiteral("お気に入りフォルダ（%1）").arg(where));
+        } else {
+            texts << (where.isEmpty() ? QStringLiteral("ブラウザのブックマーク") : where);
+        }
+    }
+    return texts;
+}
+
 } // namespace
 
 void TfrmMain::ybOkiniBtnClick() {
@@ -78,7 +94,8 @@ void TfrmMain::ybOkiniBtnClick() {
         app_.services.dialogs.MessageBox(notice, kFavoritesCaption, MessageIcon::Information,
                                          MessageButtons::Ok);
     }
-    install->ShowInstall(candidates);
+    // The candidates are the install file's lines in their order, so the origins go by position.
+    install->ShowInstall(candidates, OriginTexts(lastHarvest_.origins));
 }
 
 std::filesystem::path TfrmMain::HarvestFavorites() {

@@ -254,6 +254,9 @@ FavoritesHarvest HarvestFavoriteShortcuts(const fs::path& favorites) {
                      harvest.renamed.push_back(entry.name);
                  }
                  harvest.lines.push_back(HarvestedLine(key, url));
+                 harvest.origins.push_back(
+                     {HarvestOrigin::Kind::kFavoritesFolder,
+                      (path / entry.name).lexically_relative(favorites).string()});
              });
     return harvest;
 }

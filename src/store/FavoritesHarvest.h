@@ -21,9 +21,20 @@ std::int32_t FindFiles(const std::filesystem::path& folder, std::string_view fra
                        bool withFolder, std::vector<std::filesystem::path>* destination,
                        std::vector<std::string>* problems = nullptr);
 
+// Where one offered line came from, for the user to see beside it.
+struct HarvestOrigin {
+    enum class Kind { kFavoritesFolder, kBrowser };
+    Kind kind = Kind::kFavoritesFolder;
+    // The shortcut's path below the Favorites folder, or the browser and its profile (UTF-8;
+    // may be empty when the browser's reader did not say).
+    std::string where;
+};
+
 struct FavoritesHarvest {
     // One install-file line for each shortcut that holds an address, in the order found.
     std::vector<std::string> lines;
+    // Where each line came from: origins[i] belongs to lines[i].
+    std::vector<HarvestOrigin> origins;
     // File names (as the system gives them) whose key name needed replacement characters.
     std::vector<std::string> renamed;
     // Folders and files that could not be read, each with the reason.

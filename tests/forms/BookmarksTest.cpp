@@ -5,6 +5,8 @@
 #include "forms/WhileInstallShown.h"
 #include "store/CommaText.h"
 
+#include <QLineEdit>
+
 #include <gmock/gmock.h>
 
 namespace pagebell::test {
@@ -71,13 +73,31 @@ TEST(BookmarkLines, EachBookmarkBecomesOneInstallLineWithAKeyNameCp932CanHold) {
 TEST(BookmarkLines, AnAddressInTwoBrowsersIsOfferedOnceAndProblemsAreKept) {
     FavoritesHarvest harvest;
     harvest.problems = {"folder"};
-    AddBookmarkLines(harvest, BookmarkHarvest{{{"Firefox", "https://same.example/"},
-                                               {"Other", "https://other.example/"},
-                                               {"Chromium", "https://same.example/"}},
-                                              {"profile"}});
+    AddBookmarkLines(harvest,
+                     BookmarkHarvest{{{"Firefox", "https://same.example/", "Firefox（a.default）"},
+                                      {"Other", "https://other.example/", "Chromium（Default）"},
+                                      {"Chromium", "https://same.example/", "Chromium（Default）"}},
+                                     {"profile"}});
     EXPECT_THAT(harvest.lines, ElementsAre(Line("Firefox", "https://same.example/"),
                                            Line("Other", "https://other.example/")));
     EXPECT_THAT(harvest.problems, ElementsAre("folder", "profile"));
+    ASSERT_EQ(harvest.origins.size(), 2u);
+    EXPECT_EQ(harvest.origins[0].where, "Firefox（a.default）");
+    EXPECT_EQ(harvest.origins[1].where, "Chromium（Default）");
+}
+
+// A line that came without an origin does not shift the bookmarks' origins onto other lines.
+TEST(BookmarkLines, EachBookmarkOriginStaysBesideItsLine) {
+    FavoritesHarvest harvest;
+    harvest.lines = {Line("Shortcut", "https://shortcut.example/"),
+                     Line("Another", "https://another.example/")};
+    harvest.origins = {{HarvestOrigin::Kind::kFavoritesFolder, "Shortcut.url"}};
+    AddBookmarkLines(harvest,
+                     BookmarkHarvest{{{"Page", "https://page.example/", "Firefox（p）"}}, {}});
+    ASSERT_EQ(harvest.origins.size(), harvest.lines.size());
+    EXPECT_EQ(harvest.origins[0].where, "Shortcut.url");
+    EXPECT_EQ(harvest.origins[2].kind, HarvestOrigin::Kind::kBrowser);
+    EXPECT_EQ(harvest.origins[2].where, "Firefox（p）");
 }
 
 // The favourites command on fake services: the Favorites folder, then the browsers.
@@ -153,6 +173,34 @@ TEST_F(BookmarksCommand, BookmarksFollowTheShortcutsAndTickedOnesJoinTheList) {
     EXPECT_EQ(Urls().KeyAt(1), "Chromium page");
     EXPECT_EQ(Urls().UrlAt(1)->Active(), 0);
     EXPECT_THAT(Keys(), ElementsAre("Firefox page", "Chromium page"));
+}
+
+TEST_F(BookmarksCommand, TheDetailSaysWhereEachRowCameFrom) {
+    std::filesystem::create_directories(paths.FavoritesFolder() / "News");
+    WriteFile(paths.FavoritesFolder() / "News" / "Shortcut.url",
+              "[InternetShortcut]\r\nURL=https://shortcut.example/\r\n");
+    bookmarks.harvest = {{{"Firefox page", "https://firefox.example/",
+                           "Firefox（abcd.default-release）"},
+                          {"Chromium page", "https://chromium.example/", "Chromium（Default）"},
+                          {"Unnamed source", "https://unnamed.example/"}},
+                         {}};
+    const QString origins[] = {QStringLiteral("お気に入りフォルダ（News/Shortcut.url）"),
+                               QStringLiteral("Firefox（abcd.default-release）"),
+                               QStringLiteral("Chromium（Default）"),
+                               QStringLiteral("ブラウザのブックマーク")};
+    WhileInstallShown user(Install(), [&](TfrmInstall& dialog) {
+        TKeyListBox& list = *dialog.clbUrlList;
+        ASSERT_EQ(list.count(), 4);
+        EXPECT_FALSE(dialog.edOrigin->isVisible()); // nothing chosen yet
+        list.doItemsLayout();
+        for (int row = 0; row < list.count(); ++row) {
+            Click(*list.viewport(), list.RowRect(row).center());
+            EXPECT_TRUE(dialog.edOrigin->isVisible()) << row;
+            EXPECT_EQ(dialog.edOrigin->text(), origins[row]) << row;
+        }
+    });
+    Editor().ybOkiniBtnClick();
+    EXPECT_EQ(user.shown, 1);
 }
 
 TEST_F(BookmarksCommand, NothingToReportOpensTheDialogWithoutANotice) {

@@ -4,9 +4,12 @@
 #include "forms/WhileInstallShown.h"
 #include "store/FavoritesHarvest.h"
 
+#include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
 
 #include <gmock/gmock.h>
 
@@ -20,6 +23,12 @@ using testing::HasSubstr;
 
 const QString kFavoritesCaption = QStringLiteral("お気に入りの追加");
 const QString kAddTimes = QStringLiteral("ここで追加したURLに時間情報を追加してください。");
+const QString kPresent = QStringLiteral("（登録済み）");
+
+QString AddTimesLeavingOut(int skipped) {
+    return kAddTimes +
+           QStringLiteral("\n\n同じ名前がすでにリストにある %1 件は追加していません。").arg(skipped);
+}
 
 class InstallDialog : public EditorFixture {
 protected:
@@ -140,24 +149,56 @@ TEST_F(InstallDialog, EmptyFavoritesOfferNothing) {
     EXPECT_EQ(ReadFile(paths.ExeFolder() / kFavoritesInstallFileName), "");
 }
 
-// Both "Same" shortcuts are offered, but a key name finds the first one's data.
-TEST_F(InstallDialog, RepeatedKeyNamesShowAndInstallTheFirstAndOverwriteInPlace) {
-    AddEntry(QStringLiteral("same"), "http://old/").SetActive(1);
-    AddEntry(QStringLiteral("other"), "http://other/");
+// Each row of a repeated name shows its own shortcut; the first one ticked is added, and the
+// other is left out and counted, since the list holds the name by then.
+TEST_F(InstallDialog, RepeatedKeyNamesShowTheirOwnShortcutAndTheFirstTickedIsAdded) {
     Shortcut("A/Same.url", "http://first/");
     Shortcut("B/Same.url", "http://second/");
     EXPECT_TRUE(RunFavorites([&](TfrmInstall& dialog) {
         EXPECT_THAT(Offered(), ElementsAre("Same", "Same"));
         ClickOffered(1);
+        EXPECT_EQ(dialog.edUrl->text(), "http://second/");
+        EXPECT_EQ(dialog.edOrigin->text(), QStringLiteral("お気に入りフォルダ（B/Same.url）"));
+        ClickOffered(0);
         EXPECT_EQ(dialog.edUrl->text(), "http://first/");
+        EXPECT_EQ(dialog.edOrigin->text(), QStringLiteral("お気に入りフォルダ（A/Same.url）"));
         Tick(1);
+        Tick(0);
+        Press(*dialog.ybInstall);
+    }));
+    ASSERT_EQ(Urls().Count(), 1);
+    EXPECT_EQ(Urls().UrlAt(0)->Url, "http://first/");
+    EXPECT_EQ(dialogs.shown.back().text, AddTimesLeavingOut(1));
+}
+
+// The user's entry of that name, schedule and all, is worth more than a favourite's address.
+TEST_F(InstallDialog, AKeyNameTheListHoldsIsShownAsPresentAndCannotBeAdded) {
+    AddInterval(QStringLiteral("mine"), "http://mine/", 5, 1).SetActive(1);
+    Shortcut("MINE.url", "http://other/");
+    Shortcut("New.url", "http://new/");
+    EXPECT_TRUE(RunFavorites([&](TfrmInstall& dialog) {
+        EXPECT_THAT(Offered(), ElementsAre("MINE" + kPresent, "New"));
+        Tick(0);
+        EXPECT_FALSE(dialog.clbUrlList->IsChecked(0));
+        EXPECT_EQ(dialog.edUrl->text(), "http://other/");
+        EXPECT_TRUE(dialog.lbPresent->isVisible());
+        EXPECT_EQ(dialog.lbPresent->text(),
+                  QStringLiteral("この名前はすでにリストにあるため、追加できません。"));
+        Press(*dialog.ybInstall);
+        EXPECT_EQ(dialogs.shown.back().text, QStringLiteral("チェックが一つもついていません。"));
+        Tick(1);
+        EXPECT_FALSE(dialog.lbPresent->isVisible());
         Press(*dialog.ybInstall);
     }));
     ASSERT_EQ(Urls().Count(), 2);
-    EXPECT_EQ(Urls().KeyAt(0), "same");
-    EXPECT_EQ(Urls().UrlAt(0)->KeyName, "same");
-    EXPECT_EQ(Urls().UrlAt(0)->Url, "http://first/");
-    EXPECT_EQ(Urls().UrlAt(0)->Active(), 0);
+    EXPECT_EQ(Urls().KeyAt(0), "mine");
+    EXPECT_EQ(Urls().UrlAt(0)->Url, "http://mine/");
+    EXPECT_EQ(Urls().UrlAt(0)->Kind, 1);
+    EXPECT_EQ(Urls().UrlAt(0)->Interval, 5);
+    EXPECT_EQ(Urls().UrlAt(0)->Active(), 1);
+    EXPECT_EQ(Urls().KeyAt(1), "New");
+    EXPECT_EQ(dialogs.shown.back().text, AddTimesLeavingOut(1));
+    EXPECT_EQ(dialogs.shown.back().caption, kFavoritesCaption);
 }
 
 TEST_F(InstallDialog, DescriptionShowsOnlyForEntriesThatHaveOne) {
@@ -175,6 +216,53 @@ TEST_F(InstallDialog, DescriptionShowsOnlyForEntriesThatHaveOne) {
         EXPECT_FALSE(dialog.mmSetsumei->isVisible());
     });
     Install().ShowInstall(offered);
+    EXPECT_EQ(user.shown, 1);
+}
+
+// A long address shows where it starts, every row has its check box, ticked or not, and a row
+// is tall enough for its letters' descenders and for the check box.
+TEST_F(InstallDialog, RowsAndAddressesShowWhole) {
+    AddEntry(QStringLiteral("天気予報"), "http://weather/");
+    const std::string longAddress =
+        "https://www.example.com/news/2026/12/17/" + std::string(120, 'x') + "/page.html";
+    TUrlList offered(clock);
+    offered.LoadSch({"\"Long address\"," + longAddress + ",-1,\" \",0,\" \"",
+                     "\"Unticked, typography\",https://typography.example/,-1,\" \",0,\" \"",
+                     Cp932(QStringLiteral("天気予報")) + ",http://weather.example/,-1,\" \",0,\" \"",
+                     "\"Ticked page\",https://ticked.example/,-1,\" \",0,\" \""},
+                    "test");
+    WhileInstallShown user(Install(), [&](TfrmInstall& dialog) {
+        TKeyListBox& list = *dialog.clbUrlList;
+        list.SetChecked(3, true);
+        ClickOffered(0);
+        const QPixmap shot = dialog.grab(); // lays the address out as shown
+        EXPECT_EQ(dialog.edUrl->text().toStdString(), longAddress);
+        EXPECT_EQ(dialog.edUrl->cursorPosition(), 0);
+        const QRect cursor = dialog.edUrl->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        EXPECT_LE(cursor.center().x(), dialog.edUrl->width() / 4);
+        EXPECT_EQ(list.textElideMode(), Qt::ElideRight);
+
+        const int lineHeight = QFontMetrics(list.font()).lineSpacing();
+        const int boxHeight = list.style()->pixelMetric(QStyle::PM_IndicatorHeight);
+        for (int row = 0; row < list.count(); ++row) {
+            const QModelIndex index = list.model()->index(row, 0);
+            EXPECT_TRUE(index.flags().testFlag(Qt::ItemIsUserCheckable)) << row;
+            const QVariant check = index.data(Qt::CheckStateRole);
+            EXPECT_TRUE(check.isValid()) << row;
+            EXPECT_EQ(check.toInt(), row == 3 ? Qt::Checked : Qt::Unchecked) << row;
+            EXPECT_GE(list.RowRect(row).height(), std::max(lineHeight, boxHeight)) << row;
+        }
+
+        QDir().mkpath(PAGEBELL_ARTIFACTS);
+        EXPECT_TRUE(shot.save(QStringLiteral(PAGEBELL_ARTIFACTS "/install-dialog.png")));
+        ClickOffered(2);
+        EXPECT_TRUE(
+            dialog.grab().save(QStringLiteral(PAGEBELL_ARTIFACTS "/install-dialog-present.png")));
+    });
+    Install().ShowInstall(offered, {QStringLiteral("Firefox（abcd.default-release）"),
+                                    QStringLiteral("お気に入りフォルダ（News/Typography.url）"),
+                                    QStringLiteral("Chromium（Default）"),
+                                    QStringLiteral("お気に入りフォルダ（Ticked.url）")});
     EXPECT_EQ(user.shown, 1);
 }
 

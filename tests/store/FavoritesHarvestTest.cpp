@@ -97,6 +97,16 @@ TEST_F(FavoritesHarvestTest, HarvestsShortcutsWithAnAddressIntoInstallLines) {
                             Entry{"Bottom", "http://bottom/"}, Entry{"Same", "http://links/same"},
                             Entry{"Same", "http://news/same"},
                             Entry{"\x93\x56\x8b\x43\x97\x5c\x95\xf1", "http://weather/"}));
+
+    // Each line tells which shortcut it came from, by its path below the Favorites folder.
+    std::vector<std::string> origins;
+    for (const HarvestOrigin& origin : harvest.origins) {
+        EXPECT_EQ(origin.kind, HarvestOrigin::Kind::kFavoritesFolder);
+        origins.push_back(origin.where);
+    }
+    EXPECT_THAT(origins, ElementsAre("a.url.url", "Blog, News Site.url", "Crème 😀.url",
+                                     "line\nbreak.url", "Links/deep/deeper/Bottom.url",
+                                     "Links/Same.url", "News/Same.url", "天気予報.url"));
 }
 
 // A damaged shortcut whose address runs into zero bytes must not end the install file's text

@@ -215,12 +215,16 @@ TEST_F(DataFolder, PortableCopyKeepsItsFilesBesideItselfAndInstalledCopyInTheDat
     MenuEntry("usr/share");
     Made("portable/share/applications/" + kId + ".desktop"); // a folder, not an entry
     MenuEntry("other/share");
+    std::ofstream(Made("build") / "CMakeCache.txt") << "# the build's settings\n";
+    Made("almost build/CMakeCache.txt"); // a folder, but still a build's place
     const Case cases[] = {
         {"an unpacked copy", Made("unpacked app"), true},
         {"a copy in a bin folder of its own", Made("tools/bin"), true},
         {"a copy installed with its menu entry", Made("usr/bin"), false},
         {"a bin folder whose entry is a folder", Made("portable/bin"), true},
         {"a folder beside an installed bin", Made("other/libexec"), true},
+        {"the folder it was built in", root_ / "build", false},
+        {"a folder holding something named CMakeCache.txt", root_ / "almost build", false},
         {"a folder that is gone", root_ / "gone", false},
         {"a folder its user may not write to", ReadOnly("read-only"), ::geteuid() == 0},
         {"no folder at all", fs::path(), false},

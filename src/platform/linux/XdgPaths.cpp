@@ -38,12 +38,19 @@ bool InstalledWithMenuEntry(const std::filesystem::path& programFolder) {
                                             ignored);
 }
 
+// A program run where it was built: its folder is thrown away with the build (a clean, a new
+// checkout), so the user's entries must not live there.
+bool BuildFolder(const std::filesystem::path& programFolder) {
+    std::error_code ignored;
+    return std::filesystem::exists(programFolder / "CMakeCache.txt", ignored);
+}
+
 } // namespace
 
 std::filesystem::path DataFolderFor(const std::filesystem::path& programFolder,
                                     const std::filesystem::path& dataHome) {
     if (!programFolder.empty() && !InstalledWithMenuEntry(programFolder) &&
-        ::access(programFolder.c_str(), W_OK) == 0) {
+        !BuildFolder(programFolder) && ::access(programFolder.c_str(), W_OK) == 0) {
         return programFolder;
     }
     return dataHome / "pagebell";

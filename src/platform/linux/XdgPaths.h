@@ -8,7 +8,8 @@ namespace pagebell {
 // `programFolder`: that folder itself for a copy unpacked where its user may write (a portable
 // install), otherwise `dataHome`/pagebell. A copy installed with its menu entry (in
 // <prefix>/bin, the entry in <prefix>/share/applications) counts as installed even where its
-// user may write to <prefix>/bin, as root may to /usr/bin.
+// user may write to <prefix>/bin, as root may to /usr/bin; so does a copy run in the folder
+// where it was built (one that holds CMakeCache.txt), which a clean build would wipe out.
 std::filesystem::path DataFolderFor(const std::filesystem::path& programFolder,
                                     const std::filesystem::path& dataHome);
 

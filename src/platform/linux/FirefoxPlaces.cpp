@@ -206,7 +206,7 @@ std::string ReadFirefoxPlaces(const fs::path& places, std::vector<Bookmark>& out
     if (hasCompanion) {
         return ReadCopy(places, reading, out);
     }
-    // Opened by name once more by SQLite, while it is held open here.
+    // SQLite opens it by its name once more, a moment after it was found a regular file here.
     return ReadOpen(ImmutableSqliteUri(places), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, out);
 }
 

@@ -127,7 +127,7 @@ void TfrmInstall::ClearDetail() {
     edOrigin->clear();
     mmSetsumei->clear();
     const std::initializer_list<QWidget*> shownForARow{lbOrigin, edOrigin, lbPresent, lbSetsumei,
-                                                        mmSetsumei};
+                                                       mmSetsumei};
     for (QWidget* widget : shownForARow) {
         widget->hide();
     }

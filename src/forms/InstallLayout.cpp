@@ -119,7 +119,8 @@ void TfrmInstall::BuildLayout() {
     SetGround(*edOrigin, kPaleBlue);
     lbOrigin->setBuddy(edOrigin);
 
-    lbPresent = new QLabel(QStringLiteral("この名前はすでにリストにあるため、追加できません。"), this);
+    lbPresent =
+        new QLabel(QStringLiteral("この名前はすでにリストにあるため、追加できません。"), this);
     lbPresent->setGeometry(288, 116, 313, 20);
     lbPresent->setWordWrap(true);
 

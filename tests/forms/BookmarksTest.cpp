@@ -179,11 +179,11 @@ TEST_F(BookmarksCommand, TheDetailSaysWhereEachRowCameFrom) {
     std::filesystem::create_directories(paths.FavoritesFolder() / "News");
     WriteFile(paths.FavoritesFolder() / "News" / "Shortcut.url",
               "[InternetShortcut]\r\nURL=https://shortcut.example/\r\n");
-    bookmarks.harvest = {{{"Firefox page", "https://firefox.example/",
-                           "Firefox（abcd.default-release）"},
-                          {"Chromium page", "https://chromium.example/", "Chromium（Default）"},
-                          {"Unnamed source", "https://unnamed.example/"}},
-                         {}};
+    bookmarks.harvest = {
+        {{"Firefox page", "https://firefox.example/", "Firefox（abcd.default-release）"},
+         {"Chromium page", "https://chromium.example/", "Chromium（Default）"},
+         {"Unnamed source", "https://unnamed.example/"}},
+        {}};
     const QString origins[] = {QStringLiteral("お気に入りフォルダ（News/Shortcut.url）"),
                                QStringLiteral("Firefox（abcd.default-release）"),
                                QStringLiteral("Chromium（Default）"),

@@ -26,8 +26,8 @@ const QString kAddTimes = QStringLiteral("ここで追加したURLに時間情�
 const QString kPresent = QStringLiteral("（登録済み）");
 
 QString AddTimesLeavingOut(int skipped) {
-    return kAddTimes +
-           QStringLiteral("\n\n同じ名前がすでにリストにある %1 件は追加していません。").arg(skipped);
+    return kAddTimes + QStringLiteral("\n\n同じ名前がすでにリストにある %1 件は追加していません。")
+                           .arg(skipped);
 }
 
 class InstallDialog : public EditorFixture {
@@ -226,11 +226,12 @@ TEST_F(InstallDialog, RowsAndAddressesShowWhole) {
     const std::string longAddress =
         "https://www.example.com/news/2026/12/17/" + std::string(120, 'x') + "/page.html";
     TUrlList offered(clock);
-    offered.LoadSch({"\"Long address\"," + longAddress + ",-1,\" \",0,\" \"",
-                     "\"Unticked, typography\",https://typography.example/,-1,\" \",0,\" \"",
-                     Cp932(QStringLiteral("天気予報")) + ",http://weather.example/,-1,\" \",0,\" \"",
-                     "\"Ticked page\",https://ticked.example/,-1,\" \",0,\" \""},
-                    "test");
+    offered.LoadSch(
+        {"\"Long address\"," + longAddress + ",-1,\" \",0,\" \"",
+         "\"Unticked, typography\",https://typography.example/,-1,\" \",0,\" \"",
+         Cp932(QStringLiteral("天気予報")) + ",http://weather.example/,-1,\" \",0,\" \"",
+         "\"Ticked page\",https://ticked.example/,-1,\" \",0,\" \""},
+        "test");
     WhileInstallShown user(Install(), [&](TfrmInstall& dialog) {
         TKeyListBox& list = *dialog.clbUrlList;
         list.SetChecked(3, true);

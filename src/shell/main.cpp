@@ -4,6 +4,7 @@
 #include "platform/TimeEvents.h"
 #include "platform/WriteLimits.h"
 #include "platform/linux/EventPump.h"
+#include "platform/linux/PlacesScratch.h"
 #include "platform/linux/ProcessLauncher.h"
 #include "platform/linux/QtDialogs.h"
 #include "platform/linux/SystemTray.h"
@@ -66,6 +67,10 @@ int main(int argc, char** argv) {
             QStringLiteral("Pagebell"));
         return 1;
     }
+
+    // Copies of a browser's history left by a run that died go now, not at the next look at
+    // the bookmarks, which may never come.
+    RemoveAbandonedCopies({});
 
     Application application(
         Services{clock, dialogs, launcher, pump, paths, tray, associations, bookmarks});

@@ -10,10 +10,9 @@
 #include <string_view>
 #include <vector>
 
-// The build names the installed icon after the application id; code built only to read
-// entries, without the program's build settings, falls back to the same name.
+// The build names the installed icon after the application id.
 #ifndef PAGEBELL_APP_ID
-#define PAGEBELL_APP_ID "org.pagebell.Pagebell"
+#error "PAGEBELL_APP_ID must name the program's menu entry"
 #endif
 
 namespace pagebell {

@@ -1,6 +1,7 @@
 #include "controls/SCMake.h"
 
 #include "fakes/DesktopFileValidator.h"
+#include "fakes/EntryLine.h"
 #include "fakes/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -32,17 +33,6 @@ std::size_t FilesIn(const fs::path& folder) {
         ++count;
     }
     return count;
-}
-
-// The value of one key of a written entry, as its line holds it.
-std::string KeyLine(const fs::path& file, const std::string& key) {
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind(key + "=", 0) == 0) {
-            return line.substr(key.size() + 1);
-        }
-    }
-    return "(missing)";
 }
 
 class SCMakeTest : public testing::Test {
@@ -101,8 +91,8 @@ TEST_P(SCMakeRoundTrip, ReadingGivesBackEveryPropertyOfAValidEntry) {
     const fs::path file = Folder() / "Pagebell.desktop";
     ASSERT_TRUE(fs::is_regular_file(file));
     EXPECT_EQ(FilesIn(Folder()), 1u) << "a temporary file was left behind";
-    EXPECT_EQ(KeyLine(file, "X-GNOME-Autostart-Delay"), "5");
-    EXPECT_EQ(KeyLine(file, "X-KDE-autostart-after"), "panel");
+    EXPECT_EQ(test::EntryLine(file, "X-GNOME-Autostart-Delay"), "5");
+    EXPECT_EQ(test::EntryLine(file, "X-KDE-autostart-after"), "panel");
     ExpectValidDesktopEntry(file);
 
     TSCMake read;
@@ -266,7 +256,8 @@ TEST_F(SCMakeTest, StoredHotKeyIsWrittenAsTheFileHoldsIt) {
     Complete(link, Folder());
     link.SetSCKey(0xC050);
     ASSERT_EQ(link.CreateLink(), 0);
-    EXPECT_EQ(KeyLine(Folder() / "Pagebell.desktop", "X-Pagebell-Hotkey"), "1616"); // 0x0650
+    EXPECT_EQ(test::EntryLine(Folder() / "Pagebell.desktop", "X-Pagebell-Hotkey"),
+              "1616"); // 0x0650
 }
 
 TEST_F(SCMakeTest, HotKeyWithModifiersButNoKeyIsDroppedWhenWriting) {
@@ -278,7 +269,7 @@ TEST_F(SCMakeTest, HotKeyWithModifiersButNoKeyIsDroppedWhenWriting) {
     ASSERT_EQ(link.CreateLink(), 0);
     EXPECT_EQ(link.HotKey(), 0);
     EXPECT_EQ(link.GetSCKey(), 0);
-    EXPECT_EQ(KeyLine(Folder() / "Pagebell.desktop", "X-Pagebell-Hotkey"), "0");
+    EXPECT_EQ(test::EntryLine(Folder() / "Pagebell.desktop", "X-Pagebell-Hotkey"), "0");
     ExpectValidDesktopEntry(Folder() / "Pagebell.desktop");
 }
 
@@ -302,7 +293,7 @@ TEST_F(SCMakeTest, WindowStateIsStoredAsAShowCommand) {
             link.SetWndState(*c.set);
         }
         ASSERT_EQ(link.CreateLink(), 0);
-        EXPECT_EQ(KeyLine(Folder() / "Pagebell.desktop", "X-Pagebell-ShowCommand"),
+        EXPECT_EQ(test::EntryLine(Folder() / "Pagebell.desktop", "X-Pagebell-ShowCommand"),
                   std::to_string(c.showCommand));
     }
 }

@@ -2,6 +2,7 @@
 #include <gio/gdesktopappinfo.h>
 
 #include "e2e/DesktopSession.h"
+#include "fakes/EntryLine.h"
 #include "fakes/DesktopFileValidator.h"
 
 #include <gtest/gtest.h>
@@ -98,17 +99,6 @@ fs::path ExecutableOf(const fs::path& entry) {
     return program;
 }
 
-// The value of one key as the entry's line holds it.
-std::string KeyLine(const fs::path& entry, const std::string& key) {
-    std::ifstream in(entry);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind(key + "=", 0) == 0) {
-            return line.substr(key.size() + 1);
-        }
-    }
-    return "(missing)";
-}
-
 TEST_F(StartAtLogin, TrayCreatesAndDeletesTheShortcutAndBothMenusFollow) {
     QProcess& program = StartUsedProgram();
     icon = desktop.WaitForTrayIcon();
@@ -126,8 +116,8 @@ TEST_F(StartAtLogin, TrayCreatesAndDeletesTheShortcutAndBothMenusFollow) {
         << started;
     // A session passes over the entry once this program is removed, and shows it with the
     // program's installed icon.
-    EXPECT_EQ(KeyLine(Shortcut(), "TryExec"), started.string());
-    EXPECT_EQ(KeyLine(Shortcut(), "Icon"), "org.pagebell.Pagebell");
+    EXPECT_EQ(test::EntryLine(Shortcut(), "TryExec"), started.string());
+    EXPECT_EQ(test::EntryLine(Shortcut(), "Icon"), "org.pagebell.Pagebell");
 
     // Both menus now offer only the delete item: "r" finds nothing, so "d" deletes. The
     // editor's delete is answered with its message and the tray's create brings the file back.

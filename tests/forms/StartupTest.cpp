@@ -1,5 +1,6 @@
 #include "controls/SCMake.h"
 #include "fakes/DesktopFileValidator.h"
+#include "fakes/EntryLine.h"
 #include "forms/Kanban.h"
 #include "forms/MainFixture.h"
 
@@ -21,17 +22,6 @@ const QString kRegistCaption = QStringLiteral("スタートアップの登録");
 const QString kDeleteCaption = QStringLiteral("スタートアップの削除");
 // The name under which the program's icon is installed, as its menu entry names it.
 constexpr const char* kInstalledIcon = "org.pagebell.Pagebell";
-
-// The value of one key as the entry's line holds it.
-std::string KeyLine(const fs::path& file, const std::string& key) {
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind(key + "=", 0) == 0) {
-            return line.substr(key.size() + 1);
-        }
-    }
-    return "(missing)";
-}
 
 // The editor and the tray menu with their Startup items, on a temporary Startup folder.
 class StartupTest : public EditorFixture {
@@ -70,7 +60,7 @@ protected:
         EXPECT_EQ(read.Argument, "");
         EXPECT_EQ(read.IconPath, kInstalledIcon);
         EXPECT_EQ(read.IconNo, 0);
-        EXPECT_EQ(KeyLine(Shortcut(), "TryExec"), paths.ExecutablePath().string())
+        EXPECT_EQ(test::EntryLine(Shortcut(), "TryExec"), paths.ExecutablePath().string())
             << "a session skips the entry once this program is removed";
         EXPECT_EQ(read.GetSCKey(), 0);
         EXPECT_EQ(read.ShowCommand(), 5);
@@ -371,7 +361,7 @@ TEST_F(FirstRunStartup, ShortcutThatCannotStartAnotherProgramIsMadeToStartThisCo
         SCOPED_TRACE(c.what);
         FirstRunWith(c.entry);
         ExpectShortcutToThisProgram();
-        EXPECT_EQ(KeyLine(Shortcut(), "X-Custom"), "(missing)");
+        EXPECT_EQ(test::EntryLine(Shortcut(), "X-Custom"), "(missing)");
         EXPECT_TRUE(dialogs.shown.empty());
         EXPECT_EQ(VisibleItems(), DeleteItems());
     }

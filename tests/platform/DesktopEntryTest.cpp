@@ -1,6 +1,7 @@
 #include "platform/linux/DesktopEntry.h"
 
 #include "fakes/DesktopFileValidator.h"
+#include "fakes/EntryLine.h"
 #include "fakes/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -58,17 +59,6 @@ INSTANTIATE_TEST_SUITE_P(
                     HandWritten{"Percents", "x %u %%d", "x", "%u %d"}),
     [](const testing::TestParamInfo<HandWritten>& row) { return row.param.name; });
 
-// The value of one key as the entry's line holds it.
-std::string KeyLine(const fs::path& file, const std::string& key) {
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind(key + "=", 0) == 0) {
-            return line.substr(key.size() + 1);
-        }
-    }
-    return "(missing)";
-}
-
 struct Program {
     const char* name;
     const char* path;
@@ -94,7 +84,7 @@ TEST_P(DesktopEntryTryExec, NamesTheProgramTheEntryStarts) {
     fields.path = GetParam().path;
     fields.arguments = "--quiet";
     ASSERT_EQ(link.Save(file, fields).code, 0);
-    EXPECT_EQ(KeyLine(file, "TryExec"), GetParam().tryExec);
+    EXPECT_EQ(test::EntryLine(file, "TryExec"), GetParam().tryExec);
     test::ExpectValidDesktopEntry(file);
     const std::optional<ShellLinkFields> read = link.Load(file);
     ASSERT_TRUE(read);
@@ -121,7 +111,7 @@ TEST(DesktopEntryIcon, ProgramIconIsTheInstalledIconName) {
     EXPECT_EQ(fields.iconLocation, "org.pagebell.Pagebell");
     const fs::path file = folder.Path() / "Pagebell.desktop";
     ASSERT_EQ(link.Save(file, fields).code, 0);
-    EXPECT_EQ(KeyLine(file, "Icon"), "org.pagebell.Pagebell");
+    EXPECT_EQ(test::EntryLine(file, "Icon"), "org.pagebell.Pagebell");
     test::ExpectValidDesktopEntry(file);
 }
 

@@ -88,7 +88,7 @@ public:
     bool RegistStartupOnFirstRun();
     // Shows the create items or the delete items of both menus, as the shortcut exists or not.
     void UpdateStartupMenu();
-    // 0, or the code (-1 to -8) of the first check that the fields fail.
+    // 0, or the code (-1 to -10) of the first check that the fields fail.
     std::int32_t ValidateInput();
 
     QWidget* ClientArea = nullptr;
@@ -178,6 +178,12 @@ private:
     // The key name typed into an input box as stored bytes; empty (after telling the user)
     // when it holds a character that cannot be stored.
     std::optional<std::string> StorableKey(const QString& typed, const QString& caption);
+    // Asks for a key name in an input box that first shows `shown`. A name that cannot be
+    // stored is refused in a box with `caption` and asked for again, the typed text still in
+    // the input box. Empty when the user leaves the box empty or gives its text back unchanged
+    // (as キャンセル does).
+    std::optional<std::string> AskKeyName(const QString& prompt, const QString& shown,
+                                          const QString& caption);
     bool KeyListHolds(const std::string& keyName) const;
     // Opens an address in the browser; a failure is told in a box with this caption.
     void OpenInBrowser(const std::string& url, const QString& caption);

@@ -27,6 +27,22 @@ QString Padded(int value, int width) {
     return QStringLiteral("%1").arg(value, width, 10, QChar(u'0'));
 }
 
+// Date-times that name no day the date boxes can show: an entry that never had a given time
+// holds 0 (1899/12/30), and a damaged file may hold anything.
+bool HoldsGivenTime(double dateTime) {
+    static const double kFirst = *TryEncodeDateTime(1, 1, 1);
+    static const double kEnd = *TryEncodeDateTime(9999, 12, 31) + 1;
+    return dateTime != 0 && dateTime >= kFirst && dateTime < kEnd; // false for NaN too
+}
+
+// The first full hour after `now`: 09:20 and 09:00 alike give 10:00.
+double NextFullHour(double now) {
+    const DateTimeFields fields = DecodeDateTime(now);
+    const std::optional<double> hour =
+        TryEncodeDateTime(fields.year, fields.month, fields.day, fields.hour);
+    return hour ? *hour + kOneHour : now;
+}
+
 } // namespace
 
 std::array<TfrmMain::BoxAndArrows, 5> TfrmMain::DateBoxes() const {
@@ -97,7 +113,8 @@ void TfrmMain::LoadEntry(TUrl* entry) {
         UncheckKinds(); // the sub-panels stay as they were
         break;
     }
-    ShowDateTime(entry->SiteiTime);
+    ShowDateTime(HoldsGivenTime(entry->SiteiTime) ? entry->SiteiTime
+                                                   : NextFullHour(app_.services.clock.Now()));
     FChanged = false;
 }
 
@@ -116,6 +133,9 @@ void TfrmMain::StoreEntry(TUrl* entry) {
     if (!entry) {
         app_.services.dialogs.ShowError(QStringLiteral("不明のエラー"), QStringLiteral("確定"));
         return;
+    }
+    if (const QString url = edUrl->text().trimmed(); url != edUrl->text()) {
+        edUrl->setText(url); // the field shows the address as it is stored
     }
     entry->Url = UrlToCp932(edUrl->text());
     entry->DelFlag = cbDel->isChecked() ? 1 : 0;

@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
 #include "store/Clock.h"
+#include "store/DateTime.h"
 #include "store/FileIo.h"
 #include "store/InfoFile.h"
 #include "store/KeyName.h"
@@ -17,6 +18,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+
+#include <algorithm>
+#include <limits>
 
 namespace pagebell {
 namespace {
@@ -40,7 +44,37 @@ enum Check : std::int32_t {
     kBadDay = -6,
     kBadHour = -7,
     kBadMinute = -8,
+    kPastGivenTime = -9,
+    kLongInterval = -10,
 };
+
+// The interval units in the order of the unit box, with their lengths in milliseconds.
+struct IntervalUnit {
+    const char16_t* name;
+    std::int64_t milliseconds;
+};
+constexpr IntervalUnit kIntervalUnits[] = {
+    {u"日", 86'400'000},
+    {u"時間", 3'600'000},
+    {u"分", 60'000},
+};
+
+// The longest interval of the unit whose next time, counted from `now`, still falls within
+// the year 9999, the last that a date-time can name; never more than the entry's 32 bits hold.
+std::int32_t LongestInterval(int unit, double now) {
+    constexpr std::int64_t kMsPerDay = 86'400'000;
+    const double endOfTime = *TryEncodeDateTime(9999, 12, 31) + 1; // 10000/01/01 00:00
+    const std::int64_t room = std::llround((endOfTime - now) * static_cast<double>(kMsPerDay));
+    const std::int64_t longest = (room - 1) / kIntervalUnits[unit].milliseconds;
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(longest, 0, std::numeric_limits<std::int32_t>::max()));
+}
+
+QString LongIntervalMessage(int unit, double now) {
+    return QStringLiteral("間隔を1～%1%2の範囲で入力してください")
+        .arg(LongestInterval(unit, now))
+        .arg(QString::fromUtf16(kIntervalUnits[unit].name));
+}
 
 bool Within(std::int32_t value, std::int32_t low, std::int32_t high) {
     return value >= low && value <= high;
@@ -49,18 +83,26 @@ bool Within(std::int32_t value, std::int32_t low, std::int32_t high) {
 } // namespace
 
 std::int32_t TfrmMain::ValidateInput() {
-    if (edUrl->text().isEmpty()) {
+    if (edUrl->text().trimmed().isEmpty()) {
         return kNoUrl;
     }
     if (rbSitei->isChecked()) {
         const std::optional<double> given = ComposeDateTime();
-        if (!given || *given < app_.services.clock.Now()) {
+        if (!given) {
             return kBadGivenTime;
+        }
+        if (*given < app_.services.clock.Now()) {
+            return kPastGivenTime;
         }
     }
     if (rbInterval->isChecked()) {
-        if (cbType->currentIndex() < 0) {
+        const int unit = cbType->currentIndex();
+        if (unit < 0 || unit >= static_cast<int>(std::size(kIntervalUnits))) {
             return kNoIntervalUnit;
+        }
+        if (ExceedsLimit(edInterval->text(),
+                         LongestInterval(unit, app_.services.clock.Now()))) {
+            return kLongInterval;
         }
         if (ReadInt(edInterval->text(), 0) < 1) {
             return kBadInterval;
@@ -99,8 +141,14 @@ void TfrmMain::ybKakuBtnClick() {
         } refusals[] = {
             {kNoUrl, QStringLiteral("URLを入力してください"), edUrl},
             {kBadGivenTime, QStringLiteral("有効な時間を入力してください"), edYear},
+            {kPastGivenTime, QStringLiteral("過去の時間は指定できません"), edYear},
             {kNoIntervalUnit, QStringLiteral("日、時間、分の中から選んでください"), cbType},
             {kBadInterval, QStringLiteral("間隔を入力してください(1以上)"), edInterval},
+            {kLongInterval,
+             failed == kLongInterval
+                 ? LongIntervalMessage(cbType->currentIndex(), app_.services.clock.Now())
+                 : QString(),
+             edInterval},
             {kNoPeriod, QStringLiteral("毎月、毎日、毎時の中から選んでください"), cbType2},
             {kBadDay, badDate, edDay2},
             {kBadHour, badDate, edHour2},
@@ -123,12 +171,8 @@ void TfrmMain::ybKakuBtnClick() {
 }
 
 void TfrmMain::ybAddBtnClick() {
-    const QString typed = app_.services.dialogs.InputBox(
-        kNewCaption, QStringLiteral("URL識別用の文字を入力してください。"), QString());
-    if (typed.isEmpty()) {
-        return;
-    }
-    const std::optional<std::string> key = StorableKey(typed, kNewCaption);
+    const std::optional<std::string> key =
+        AskKeyName(QStringLiteral("URL識別用の文字を入力してください。"), QString(), kNewCaption);
     if (!key) {
         return;
     }
@@ -174,12 +218,8 @@ void TfrmMain::ybKeyModBtnClick() {
     }
     const QString oldText = lbUrlList->TextAt(row);
     const std::string oldKey = lbUrlList->KeyAt(row);
-    const QString typed = app_.services.dialogs.InputBox(
-        kNewCaption, QStringLiteral("新しいURL識別用の文字を入力してください。"), oldText);
-    if (typed.isEmpty() || typed == oldText) {
-        return;
-    }
-    const std::optional<std::string> key = StorableKey(typed, kRenameCaption);
+    const std::optional<std::string> key = AskKeyName(
+        QStringLiteral("新しいURL識別用の文字を入力してください。"), oldText, kRenameCaption);
     if (!key || *key == oldKey) {
         return;
     }
@@ -204,6 +244,21 @@ std::optional<std::string> TfrmMain::StorableKey(const QString& typed, const QSt
             caption);
     }
     return std::move(key.bytes);
+}
+
+std::optional<std::string> TfrmMain::AskKeyName(const QString& prompt, const QString& shown,
+                                               const QString& caption) {
+    QString initial = shown;
+    for (;;) {
+        const QString typed = app_.services.dialogs.InputBox(kNewCaption, prompt, initial);
+        if (typed.isEmpty() || typed == initial) {
+            return std::nullopt;
+        }
+        if (std::optional<std::string> key = StorableKey(typed, caption)) {
+            return key;
+        }
+        initial = typed; // back in the box, for the user to put right
+    }
 }
 
 bool TfrmMain::KeyListHolds(const std::string& keyName) const {

@@ -54,7 +54,34 @@ std::int32_t ReadInt(const QString& text, std::int32_t fallback) {
     return static_cast<std::int32_t>(value);
 }
 
-std::string UrlToCp932(const QString& url) {
+bool ExceedsLimit(const QString& text, std::int64_t limit) {
+    QString number = text.trimmed();
+    if (number.startsWith(u'+')) {
+        number.remove(0, 1);
+    }
+    if (number.isEmpty()) {
+        return false;
+    }
+    std::int64_t value = 0;
+    bool beyond = false;
+    for (const QChar c : number) {
+        if (c < u'0' || c > u'9') {
+            return false;
+        }
+        const int digit = c.unicode() - u'0';
+        // Once past the limit the value is not needed any more, only the rest of the digits.
+        if (!beyond && value > (limit - digit) / 10) {
+            beyond = true;
+        }
+        if (!beyond) {
+            value = value * 10 + digit;
+        }
+    }
+    return beyond || value > limit;
+}
+
+std::string UrlToCp932(const QString& typed) {
+    const QString url = typed.trimmed();
     if (const Cp932Text whole = ToCp932(url); whole.bytes) {
         return *whole.bytes;
     }

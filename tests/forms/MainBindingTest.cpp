@@ -11,6 +11,8 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
+
 namespace pagebell::test {
 namespace {
 
@@ -62,7 +64,7 @@ TEST_F(EditorBinding, NewEntryLoadsItsDefaults) {
     EXPECT_EQ(editor.edMin2->text(), "0");
     EXPECT_EQ(editor.cbType->currentIndex(), -1);
     EXPECT_EQ(editor.cbType2->currentIndex(), -1);
-    EXPECT_EQ(DateTexts(editor), (QStringList{"1899", "12", "30", "00", "00"}));
+    EXPECT_EQ(DateTexts(editor), (QStringList{"2026", "12", "17", "10", "00"}));
     EXPECT_TRUE(editor.Panel1->isEnabled());
     EXPECT_TRUE(editor.edUrl->isEnabled());
     EXPECT_TRUE(editor.ybOpenURL->isEnabled());
@@ -121,6 +123,51 @@ TEST_F(EditorBinding, EntryWithoutKindKeepsTheSubPanelsAsTheyWere) {
     EXPECT_FALSE(editor.Panel2->isEnabled());
     EXPECT_TRUE(editor.Panel3->isEnabled());
     EXPECT_FALSE(editor.Panel4->isEnabled());
+}
+
+// An entry without a given time offers the next full hour of today instead of 1899/12/30.
+TEST_F(EditorBinding, EntryWithoutAGivenTimeShowsTheNextFullHour) {
+    const struct {
+        const char* now;
+        QStringList shown;
+    } cases[] = {
+        {"2026/12/17 09:20:00", {"2026", "12", "17", "10", "00"}},
+        {"2026/12/17 09:00:00", {"2026", "12", "17", "10", "00"}},
+        {"2026/12/17 09:59:59", {"2026", "12", "17", "10", "00"}},
+        {"2026/12/17 23:20:00", {"2026", "12", "18", "00", "00"}},
+        {"2026/12/31 23:59:00", {"2027", "01", "01", "00", "00"}},
+        {"2028/02/28 23:05:00", {"2028", "02", "29", "00", "00"}},
+    };
+    TUrl& never = AddInterval("never given", "http://interval.example/", 3, 1);
+    TUrl& damaged = AddGivenTime("damaged", "http://damaged.example/", "2030/06/01 05:07:00");
+    damaged.SiteiTime = std::numeric_limits<double>::quiet_NaN();
+    AddGivenTime("given", "http://given.example/", "2030/06/01 05:07:00");
+    ASSERT_EQ(never.SiteiTime, 0.0);
+    OpenEditor();
+    TfrmMain& editor = Editor();
+    for (const auto& c : cases) {
+        clock.Set(At(c.now));
+        dialogs.inputs = {QStringLiteral("new at ") + c.now};
+        editor.ybAddBtnClick();
+        EXPECT_EQ(DateTexts(editor), c.shown) << "new entry at " << c.now;
+        ClickRow(0);
+        EXPECT_EQ(DateTexts(editor), c.shown) << "entry never given a time at " << c.now;
+        ClickRow(1);
+        EXPECT_EQ(DateTexts(editor), c.shown) << "entry with a damaged time at " << c.now;
+        ClickRow(2);
+        EXPECT_EQ(DateTexts(editor), (QStringList{"2030", "06", "01", "05", "07"})) << c.now;
+        EXPECT_FALSE(editor.FChanged);
+    }
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    // The time offered is confirmed as it stands.
+    clock.Set(At("2026/12/17 23:20:00"));
+    ClickRow(0);
+    editor.rbSitei->click();
+    EXPECT_EQ(DateTexts(editor), (QStringList{"2026", "12", "18", "00", "00"}));
+    editor.ybKakuBtnClick();
+    EXPECT_TRUE(editor.FConfirmed);
+    EXPECT_EQ(never.SiteiTime, At("2026/12/18 00:00:00"));
 }
 
 TEST_F(EditorBinding, GivenTimeButtonReplacesAPastOrInvalidDateWithNow) {

@@ -60,6 +60,7 @@ TEST_P(EditorConfirm, ValidatesTheFieldsOfTheChosenKind) {
     if (c.message.isEmpty()) {
         EXPECT_TRUE(dialogs.shown.empty());
         EXPECT_TRUE(editor.FConfirmed);
+        EXPECT_LE(DecodeDateTime(entry.NextTime()).year, 9999);
         EXPECT_FALSE(editor.FChanged);
         EXPECT_EQ(SavedKeys(), std::vector<std::string>{"entry"});
         return;
@@ -101,7 +102,19 @@ auto Both(std::function<void(TfrmMain&)> first, std::function<void(TfrmMain&)> s
         second(editor);
     };
 }
+auto SetInterval(int unit, const char* count) {
+    return [=](TfrmMain& editor) {
+        editor.cbType->setCurrentIndex(unit);
+        editor.edInterval->setText(count);
+    };
+}
 void Nothing(TfrmMain&) {}
+
+// From 2026/12/17 09:00 the year 9999 ends in 2912092 days and 15 hours.
+enum Unit { kDays = 0, kHours = 1, kMinutes = 2 };
+const QString kDaysRange = QStringLiteral("間隔を1～2912092日の範囲で入力してください");
+const QString kHoursRange = QStringLiteral("間隔を1～69890222時間の範囲で入力してください");
+const QString kMinutesRange = QStringLiteral("間隔を1～2147483647分の範囲で入力してください");
 
 const auto kUrlBox = FocusOn(&TfrmMain::edUrl);
 const auto kNoFocus = [](TfrmMain&) -> QWidget* { return nullptr; };
@@ -117,8 +130,14 @@ INSTANTIATE_TEST_SUITE_P(
         ValidationCase{"FutureTime", kGiven, Nothing, 0, "", kNoFocus},
         ValidationCase{"NowItself", kGiven, SetDate("2026", "12", "17", "09", "00"), 0, "",
                        kNoFocus},
-        ValidationCase{"PastTime", kGiven, SetDate("2026", "12", "17", "08", "59"), -2,
-                       "有効な時間を入力してください", FocusOn(&TfrmMain::edYear)},
+        ValidationCase{"BlanksOnlyUrl", kInterval, Set(&TfrmMain::edUrl, " \t\u3000 "), -1,
+                       "URLを入力してください", kUrlBox},
+        ValidationCase{"PastTime", kGiven, SetDate("2026", "12", "17", "08", "59"), -9,
+                       "過去の時間は指定できません", FocusOn(&TfrmMain::edYear)},
+        ValidationCase{"LastYearsDate", kGiven, SetDate("2025", "12", "24", "19", "30"), -9,
+                       "過去の時間は指定できません", FocusOn(&TfrmMain::edYear)},
+        ValidationCase{"LastMomentOfTheYear9999", kGiven,
+                       SetDate("9999", "12", "31", "23", "59"), 0, "", kNoFocus},
         ValidationCase{"ThirtiethOfFebruary", kGiven, SetDate("2027", "02", "30", "10", "00"), -2,
                        "有効な時間を入力してください", FocusOn(&TfrmMain::edYear)},
         ValidationCase{"EmptyMinute", kGiven, Set(&TfrmMain::edMin, ""), -2,
@@ -132,6 +151,24 @@ INSTANTIATE_TEST_SUITE_P(
         ValidationCase{"IntervalNotANumber", kInterval, Set(&TfrmMain::edInterval, "abc"), -4,
                        "間隔を入力してください(1以上)", FocusOn(&TfrmMain::edInterval)},
         ValidationCase{"IntervalOne", kInterval, Set(&TfrmMain::edInterval, "1"), 0, "", kNoFocus},
+        ValidationCase{"DaysToTheYear9999", kInterval, SetInterval(kDays, "2912092"), 0, "",
+                       kNoFocus},
+        ValidationCase{"DaysPastTheYear9999", kInterval, SetInterval(kDays, "2912093"), -10,
+                       kDaysRange, FocusOn(&TfrmMain::edInterval)},
+        ValidationCase{"HoursToTheYear9999", kInterval, SetInterval(kHours, "69890222"), 0, "",
+                       kNoFocus},
+        ValidationCase{"HoursPastTheYear9999", kInterval, SetInterval(kHours, "+69890223"), -10,
+                       kHoursRange, FocusOn(&TfrmMain::edInterval)},
+        ValidationCase{"MostMinutesAnEntryHolds", kInterval, SetInterval(kMinutes, "2147483647"),
+                       0, "", kNoFocus},
+        ValidationCase{"MinutesPast32Bits", kInterval, SetInterval(kMinutes, " 2147483648 "), -10,
+                       kMinutesRange, FocusOn(&TfrmMain::edInterval)},
+        ValidationCase{"IntervalOfManyDigits", kInterval,
+                       SetInterval(kDays, "000099999999999999999999999"), -10, kDaysRange,
+                       FocusOn(&TfrmMain::edInterval)},
+        ValidationCase{"MissingUnitBeforeTheRange", kInterval,
+                       SetInterval(-1, "99999999999"), -3, "日、時間、分の中から選んでください",
+                       FocusOn(&TfrmMain::cbType)},
         ValidationCase{"NoPeriod", kPeriodic, Unselect(&TfrmMain::cbType2), -5,
                        "毎月、毎日、毎時の中から選んでください", FocusOn(&TfrmMain::cbType2)},
         ValidationCase{"DayZero", kPeriodic, Set(&TfrmMain::edDay2, "0"), 0, "", kNoFocus},
@@ -154,6 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValidationCase{"HourBeforeMinute", kPeriodic,
                        Both(Set(&TfrmMain::edMin2, "60"), Set(&TfrmMain::edHour2, "24")), -7,
                        kBadDate, FocusOn(&TfrmMain::edHour2)},
+        ValidationCase{"PastTimeOfAnotherKindIsNotChecked", kInterval,
+                       SetDate("2026", "12", "17", "08", "59"), 0, "", kNoFocus},
         ValidationCase{"OtherKindsAreNotChecked", kInterval,
                        Both(Set(&TfrmMain::edDay2, "99"), SetDate("", "", "", "", "")), 0, "",
                        kNoFocus}),
@@ -201,6 +240,101 @@ TEST_F(EditorCommands, ConfirmArmsTheEntryAndSavesIt) {
     EXPECT_EQ(saved.UrlAt(0)->NextTime(), entry.NextTime());
 }
 
+TEST_F(EditorCommands, UrlIsStoredWithoutTheBlanksAroundIt) {
+    const struct {
+        const char* typed;
+        std::string stored;
+    } cases[] = {
+        {"  http://entry.example/  ", "http://entry.example/"},
+        {"\thttp://entry.example/\t", "http://entry.example/"},
+        {"\u3000http://例え.example/\u3000 ", Cp932("http://例え.example/")},
+        {" http://entry.example/a b ", "http://entry.example/a b"}, // blanks inside stay
+    };
+    TUrl& entry = AddInterval("entry", "http://old.example/", 30, 2);
+    OpenEditor();
+    ClickRow(0);
+    TfrmMain& editor = Editor();
+    for (const auto& c : cases) {
+        editor.edUrl->setText(QString::fromUtf8(c.typed));
+        editor.ybKakuBtnClick();
+        EXPECT_TRUE(editor.FConfirmed) << c.typed;
+        EXPECT_FALSE(editor.FChanged) << c.typed;
+        EXPECT_EQ(entry.Url, c.stored) << c.typed;
+        EXPECT_EQ(Cp932(editor.edUrl->text()), c.stored) << c.typed;
+        TUrlList saved(clock);
+        saved.LoadUrlFile(UrlDat());
+        EXPECT_EQ(saved.UrlAt(0)->Url, c.stored) << c.typed;
+
+        editor.ybOpenURLBtnClick();
+        ASSERT_FALSE(launcher.launches.empty());
+        EXPECT_EQ(launcher.launches.back().url, c.stored) << c.typed;
+    }
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// A key name that CP932 cannot hold is refused by name and asked for again with the typed
+// text still in the box, so that the user can put it right.
+struct UnstorableKeyCase {
+    const char* name;
+    bool rename;
+    QString typed;
+    QString message;
+    QString corrected; // the second answer; the refused text itself stands for キャンセル
+    QStringList keys;  // the key list afterwards
+};
+
+void PrintTo(const UnstorableKeyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class EditorUnstorableKey : public EditorFixture,
+                            public testing::WithParamInterface<UnstorableKeyCase> {};
+
+TEST_P(EditorUnstorableKey, IsRefusedByNameAndAskedAgain) {
+    const UnstorableKeyCase& c = GetParam();
+    AddEntry("News", "http://news.example/");
+    OpenEditor();
+    ClickRow(0);
+    dialogs.inputs = {c.typed, c.corrected};
+    if (c.rename) {
+        Editor().ybKeyModBtnClick();
+    } else {
+        Editor().ybAddBtnClick();
+    }
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, c.message);
+    EXPECT_EQ(dialogs.shown[0].caption, c.rename ? "キー名変更" : "新規作成");
+    EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Error);
+    ASSERT_EQ(dialogs.asked.size(), 2u);
+    EXPECT_EQ(dialogs.asked[1].caption, dialogs.asked[0].caption);
+    EXPECT_EQ(dialogs.asked[1].prompt, dialogs.asked[0].prompt);
+    EXPECT_EQ(dialogs.asked[1].initial, c.typed);
+    EXPECT_EQ(Keys(), c.keys);
+    ASSERT_EQ(Urls().Count(), c.keys.size());
+    for (int i = 0; i < Urls().Count(); ++i) {
+        EXPECT_EQ(Urls().KeyAt(i), Cp932(c.keys[i]));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, EditorUnstorableKey,
+    testing::Values(
+        UnstorableKeyCase{"NewEntryPutRight", false, "ニュース😀",
+                          "URL識別文字に使えない文字「😀」が含まれています", "ニュース",
+                          {"News", "ニュース"}},
+        UnstorableKeyCase{"NewEntryGivenUp", false, "😀ニュース",
+                          "URL識別文字に使えない文字「😀」が含まれています", "😀ニュース",
+                          {"News"}},
+        UnstorableKeyCase{"NewEntryLeftEmpty", false, "天気☀",
+                          "URL識別文字に使えない文字「☀」が含まれています", "", {"News"}},
+        UnstorableKeyCase{"RenamePutRight", true, "한국 News",
+                          "URL識別文字に使えない文字「한」が含まれています", "韓国 News",
+                          {"韓国 News"}},
+        UnstorableKeyCase{"RenameGivenUp", true, "News🎉",
+                          "URL識別文字に使えない文字「🎉」が含まれています", "News🎉",
+                          {"News"}}),
+    [](const testing::TestParamInfo<UnstorableKeyCase>& param) { return param.param.name; });
+
 struct KeyCase {
     const char* name;
     std::vector<QString> inputs;
@@ -239,10 +373,7 @@ TEST_P(EditorNewEntryRefusal, LeavesBothListsAlone) {
 INSTANTIATE_TEST_SUITE_P(Keys, EditorNewEntryRefusal,
                          testing::Values(KeyCase{"Cancelled", {}, ""}, KeyCase{"Empty", {""}, ""},
                                          KeyCase{"OtherCase", {"nEWS"}, kKeyExists},
-                                         KeyCase{"FullWidthOtherCase", {"ａｂｃ"}, kKeyExists},
-                                         KeyCase{"UnstorableCharacter",
-                                                 {"ニュース😀"},
-                                                 "URL識別文字に使えない文字「😀」が含まれています"}),
+                                         KeyCase{"FullWidthOtherCase", {"ａｂｃ"}, kKeyExists}),
                          [](const testing::TestParamInfo<KeyCase>& param) {
                              return param.param.name;
                          });
@@ -277,10 +408,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(KeyCase{"Cancelled", {}, ""}, KeyCase{"Empty", {""}, ""},
                     KeyCase{"Unchanged", {"News"}, ""},
                     KeyCase{"LetterCaseOnly", {"NEWS"}, kKeyExists},
-                    KeyCase{"AnotherKeyInOtherCase", {"ａｂｃ"}, kKeyExists},
-                    KeyCase{"UnstorableCharacter",
-                            {"한국"},
-                            "URL識別文字に使えない文字「한」が含まれています"}),
+                    KeyCase{"AnotherKeyInOtherCase", {"ａｂｃ"}, kKeyExists}),
     [](const testing::TestParamInfo<KeyCase>& param) { return param.param.name; });
 
 TEST_F(EditorCommands, RenameOrDeleteWithoutASelectionIsRefused) {

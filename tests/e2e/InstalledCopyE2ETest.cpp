@@ -1,5 +1,6 @@
 // Where the real program keeps url.dat: a copy unpacked in a folder of its own keeps it beside
-// itself, a copy installed by `cmake --install` (with its menu entry) in $XDG_DATA_HOME/pagebell.
+// itself; a copy installed by `cmake --install` (with its menu entry), and the program run in
+// its build folder as scripts/run starts it, in $XDG_DATA_HOME/pagebell.
 // The installed copy opens pages through the helper installed with it.
 #include "e2e/DesktopSession.h"
 #include "e2e/FakeBrowser.h"
@@ -21,8 +22,9 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 struct Copy {
+    enum class Where { kUnpacked, kInstalled, kBuildFolder };
     const char* name;
-    bool installed;
+    Where where;
 };
 
 void PrintTo(const Copy& copy, std::ostream* out) {
@@ -45,22 +47,36 @@ TEST_P(WhereUrlDatLives, AfterTheFirstRun) {
     DesktopSession desktop;
     ASSERT_TRUE(desktop.Ready()) << desktop.Problem().toStdString();
     fs::path program = desktop.ProgramFolder() / "pagebell";
-    if (GetParam().installed) {
+    if (GetParam().where == Copy::Where::kInstalled) {
         program = Install(desktop);
         ASSERT_FALSE(program.empty());
+    } else if (GetParam().where == Copy::Where::kBuildFolder) {
+        program = fs::path(PAGEBELL_BUILD_DIR) / "pagebell";
     }
+    const fs::path beside = program.parent_path() / "url.dat";
+    std::error_code none;
+    const auto besideBefore = fs::last_write_time(beside, none);
     QProcess& started = desktop.StartProgramAt(QString::fromStdString(program.string()));
     ASSERT_FALSE(desktop.WaitForTrayIcon().isEmpty()) << "no tray icon appeared";
     ASSERT_TRUE(Terminate(started));
 
-    const fs::path beside = program.parent_path() / "url.dat";
     const fs::path dataHome = desktop.Root() / "home/.local/share/pagebell/url.dat";
-    EXPECT_EQ(fs::exists(beside), !GetParam().installed);
-    EXPECT_EQ(fs::exists(dataHome), GetParam().installed);
+    const bool keptBeside = GetParam().where == Copy::Where::kUnpacked;
+    EXPECT_EQ(fs::exists(dataHome), !keptBeside);
+    if (keptBeside) {
+        EXPECT_TRUE(fs::exists(beside));
+    } else {
+        // A build folder may hold a url.dat of its own from before: it is left as it was.
+        std::error_code after;
+        EXPECT_EQ(fs::last_write_time(beside, after), besideBefore) << beside;
+        EXPECT_EQ(after.operator bool(), none.operator bool()) << beside;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Copies, WhereUrlDatLives,
-                         testing::Values(Copy{"Unpacked", false}, Copy{"Installed", true}),
+                         testing::Values(Copy{"Unpacked", Copy::Where::kUnpacked},
+                                         Copy{"Installed", Copy::Where::kInstalled},
+                                         Copy{"RunInItsBuildFolder", Copy::Where::kBuildFolder}),
                          [](const auto& copy) { return std::string(copy.param.name); });
 
 TEST(InstalledCopy, OpensADuePageThroughTheHelperInstalledWithIt) {

@@ -11,6 +11,10 @@ struct Shortcut {
     std::string url;
 };
 
+void PrintTo(const Shortcut& shortcut, std::ostream* out) {
+    *out << shortcut.name;
+}
+
 class InternetShortcutCase : public testing::TestWithParam<Shortcut> {};
 
 TEST_P(InternetShortcutCase, GivesTheAddress) {

@@ -1,19 +1,28 @@
-// The editor window's construction: its handlers and the hints of every window.
+// The editor window's construction (its handlers and the hints of every window), and what
+// happens as it is shown and closed.
 #include "forms/Main.h"
 
 #include "controls/GlimButton.h"
 #include "controls/UpDown.h"
 #include "forms/MainKeyList.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "store/Url.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
 
 namespace pagebell {
 namespace {
@@ -61,6 +70,7 @@ void TfrmMain::EnsureBuilt() {
     ConnectHandlers();
     new HintWatcher(*this);
     ShowStartupItems();
+    FollowEventInfoFile();
 }
 
 TfrmMain::~TfrmMain() {
@@ -113,6 +123,7 @@ void TfrmMain::ShowAppHint(const QString& hint) {
 // The window opens in the middle of the screen; after that it stays where the user put it.
 void TfrmMain::showEvent(QShowEvent* event) {
     EnsureBuilt();
+    FollowEventInfoFile();
     QMainWindow::showEvent(event);
     if (placed_) {
         return;
@@ -122,6 +133,51 @@ void TfrmMain::showEvent(QShowEvent* event) {
         QRect frame = frameGeometry();
         frame.moveCenter(shownOn->geometry().center());
         move(frame.topLeft());
+    }
+}
+
+// Closing (the 最小化 button or the window's close box) only hides the window, but the
+// fields are cleared when it opens again: input not confirmed yet is settled first.
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    if (!SettleUnconfirmedInput()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+// The same question as when the user moves to another entry. Yes confirms the entry that is
+// selected; No drops the input, as moving on does.
+bool TfrmMain::SettleUnconfirmedInput() {
+    if (!built_ || !FChanged) {
+        return true;
+    }
+    if (app_.services.dialogs.AskYesNo(QStringLiteral("データが変更されています。\n確定しますか？"),
+                                       QStringLiteral("データ移動"))) {
+        ybKakuBtnClick();
+        return FConfirmed;
+    }
+    const int row = lbUrlList->SelectedRow();
+    LoadEntry(row < 0 ? nullptr : Urls().GetUrl(lbUrlList->KeyAt(row)));
+    FChanged = false;
+    return true;
+}
+
+// A folder that cannot be found has no file to offer either.
+bool TfrmMain::EventInfoFileExists() const {
+    try {
+        std::error_code ignored;
+        return std::filesystem::is_regular_file(app_.services.paths.ExeFolder() / "info.pb",
+                                                ignored);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Looked at each time the window is shown: the file may have come or gone meanwhile.
+void TfrmMain::FollowEventInfoFile() {
+    if (ybWeb) {
+        ybWeb->setVisible(EventInfoFileExists());
     }
 }
 

@@ -90,6 +90,13 @@ public:
     void UpdateStartupMenu();
     // 0, or the code (-1 to -10) of the first check that the fields fail.
     std::int32_t ValidateInput();
+    // Before input that is not confirmed yet would be lost, asks whether to confirm it: Yes
+    // confirms it, No puts the entry's stored fields back. False when it could not be
+    // confirmed; the input then stays as typed.
+    bool SettleUnconfirmedInput();
+    // The event-information file lies beside url.dat; its commands are shown only while it does.
+    bool EventInfoFileExists() const;
+    void FollowEventInfoFile();
 
     QWidget* ClientArea = nullptr;
     QMenuBar* MainMenu1 = nullptr;
@@ -160,6 +167,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     using BoxAndArrows = std::pair<QLineEdit*, TUpDown*>;

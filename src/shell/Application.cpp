@@ -55,6 +55,8 @@ void Application::CreateForms(Controls controls) {
         }
     }
     top_->FollowPopupList();
+    // Panels may read the menu without opening it.
+    top_->UpdateEventInfoItem();
     formsReady_ = true;
     if (editorRequested_) {
         editorRequested_ = false;

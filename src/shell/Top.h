@@ -78,6 +78,8 @@ public:
     // Just before the tray menu opens: its items follow the popup list and the Startup folder
     // as they are now (the shortcut may have been removed by hand).
     void TrayMenuAboutToShow();
+    // Shows イベント情報 only while the event-information file is there.
+    void UpdateEventInfoItem();
 
     void TrayDoubleClick();
     void mnuUrlClick();
@@ -127,6 +129,10 @@ private:
     EntryScan ScanEntries(double now) const;
     void BuildMenu();
     void AddTrayIcon();
+    // Refills the editor's key list, clears its fields and shows it.
+    void ShowEditorAnew();
+    // Shows an open editor in front, as it is.
+    void BringEditorForward(TfrmMain& editor);
     void FindUrlFileAtStart();
     void LoadUrlFileAtStart(const std::filesystem::path& path);
     void SetAsideDamagedFile(const std::filesystem::path& path, QString message);

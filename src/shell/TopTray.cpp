@@ -12,8 +12,14 @@ void TfrmTop::UpdateUrlViewItem() {
     mmUrlView->setVisible(PopupItemCount() > 0);
 }
 
+// イベント情報 works only with the event-information file, which the editor reads.
+void TfrmTop::UpdateEventInfoItem() {
+    mmWeb->setVisible(app_.frmMain && app_.frmMain->EventInfoFileExists());
+}
+
 void TfrmTop::TrayMenuAboutToShow() {
     UpdateUrlViewItem();
+    UpdateEventInfoItem();
     if (app_.frmMain) {
         app_.frmMain->UpdateStartupMenu();
     }
@@ -27,17 +33,39 @@ void TfrmTop::FollowPopupList() {
     connect(app_.frmPopup, &TfrmPopup::ItemsChanged, this, [this] { UpdateUrlViewItem(); });
 }
 
+// Comes after the editor's own question (お気に入り asks before the favourites are offered).
 void TfrmTop::OpenEditor() {
+    ShowEditorAnew();
+}
+
+// A double click, an activation on the panel, or a second start of the program: an editor
+// that is open only comes to the front, with whatever is typed in it.
+void TfrmTop::TrayDoubleClick() {
+    TfrmMain* editor = app_.frmMain;
+    if (editor && editor->isVisible()) {
+        BringEditorForward(*editor);
+        return;
+    }
     mnuUrlClick();
 }
 
-void TfrmTop::TrayDoubleClick() {
-    mnuUrlClick();
+// URLの追加 clears the fields, so input not confirmed yet is settled first; input that could
+// not be confirmed stays, in front of the user.
+void TfrmTop::mnuUrlClick() {
+    TfrmMain* editor = app_.frmMain;
+    if (!editor) {
+        return;
+    }
+    if (!editor->SettleUnconfirmedInput()) {
+        BringEditorForward(*editor);
+        return;
+    }
+    ShowEditorAnew();
 }
 
 // The open-editor sequence: the key list anew, the fields cleared, no changes pending; an
 // editor already open comes to the front.
-void TfrmTop::mnuUrlClick() {
+void TfrmTop::ShowEditorAnew() {
     TfrmMain* editor = app_.frmMain;
     if (!editor) {
         return;
@@ -49,9 +77,15 @@ void TfrmTop::mnuUrlClick() {
         editor->setEnabled(false); // until the tick under way ends
     }
     editor->show();
-    editor->raise();
-    editor->activateWindow();
+    BringEditorForward(*editor);
     editor->FChanged = false;
+}
+
+void TfrmTop::BringEditorForward(TfrmMain& editor) {
+    editor.setWindowState(editor.windowState() & ~Qt::WindowMinimized);
+    editor.FollowEventInfoFile(); // also when it was open already
+    editor.raise();
+    editor.activateWindow();
 }
 
 void TfrmTop::mnuEndClick() {

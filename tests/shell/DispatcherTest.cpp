@@ -412,7 +412,8 @@ TEST_F(DispatcherTest, TickDoesNotRunWhileThePopupGrows) {
     EXPECT_THAT(PopupKeys(), ElementsAreArray({"due", "waiting"}));
 }
 
-TEST_F(DispatcherTest, DoubleClickOpensACleanEditorWithoutAQuestion) {
+// An editor closed with its input dropped opens clean, with the list as it is now.
+TEST_F(DispatcherTest, DoubleClickOpensAClosedEditorCleanWithTheListAsItIsNow) {
     Entry("a", -5);
     Entry("b", -5);
     TfrmMain& editor = *app->Context().frmMain;
@@ -423,10 +424,14 @@ TEST_F(DispatcherTest, DoubleClickOpensACleanEditorWithoutAQuestion) {
     editor.lbUrlListClick();
     editor.edUrl->setText("http://changed.example/");
     ASSERT_TRUE(editor.FChanged);
+    dialogs.answers = {MessageAnswer::No};
+    editor.close();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
 
     Top().UrlList->AddKey("c");
     tray.OnDoubleClick();
-    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(editor.isVisible());
     EXPECT_FALSE(editor.FChanged);
     EXPECT_EQ(editor.lbUrlList->count(), 3);
     EXPECT_EQ(editor.lbUrlList->CurrentRow(), -1);

@@ -1,3 +1,4 @@
+#include "controls/GlimButton.h"
 #include "forms/Install.h"
 #include "forms/Kanban.h"
 #include "forms/Main.h"
@@ -207,6 +208,35 @@ TEST_F(ResidentFormTest, UrlListViewItemIsHiddenWhileThePopupListsNothing) {
     Start();
     tray.RightClick();
     EXPECT_FALSE(Top().mmUrlView->isVisible());
+}
+
+// イベント情報 reads its file beside url.dat: both its tray item and the editor's button are
+// shown only while the file is there, looked at each time the menu opens or the editor is
+// shown. The editor's controls are made only as it first opens.
+TEST_F(ResidentFormTest, EventInfoCommandsFollowTheInfoFile) {
+    Start(Controls::WhenFirstNeeded);
+    TfrmMain& editor = *app->Context().frmMain;
+    const std::filesystem::path infoFile = paths.ExeFolder() / "info.pb";
+    const struct {
+        bool file;
+        bool editorClosedFirst; // shown anew, or brought forward while open
+    } steps[] = {{false, true}, {true, true}, {false, false}, {true, false}, {false, true}};
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        if (steps[i].file) {
+            WriteFile(infoFile, "event,https://events.example/\r\n");
+        } else {
+            std::filesystem::remove(infoFile);
+        }
+        tray.RightClick();
+        EXPECT_EQ(Top().mmWeb->isVisible(), steps[i].file) << i;
+        if (steps[i].editorClosedFirst) {
+            editor.close();
+        }
+        Top().TrayDoubleClick();
+        ASSERT_NE(editor.ybWeb, nullptr);
+        EXPECT_EQ(editor.ybWeb->isVisible(), steps[i].file) << i;
+    }
+    EXPECT_TRUE(dialogs.shown.empty());
 }
 
 } // namespace

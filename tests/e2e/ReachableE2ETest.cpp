@@ -83,17 +83,22 @@ TEST(StatusNotifierPanel, ActivatingTheItemOpensTheEditorAndTheMenuIsExported) {
         call(item[1], {"org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierItem", "Menu"})
             .section('\'', 1, 1);
     ASSERT_FALSE(menuPath.isEmpty());
+    // The menu as the panel shows it: told it is about to show, then asked for its items.
+    const auto openedMenu = [&] {
+        call(menuPath, {"com.canonical.dbusmenu.AboutToShow", "0"});
+        return MenuItems(call(menuPath, {"com.canonical.dbusmenu.GetLayout", "0", "-1", "@as []"}));
+    };
     // The Startup items are set a moment after start.
     std::map<QString, bool> menu;
     DesktopSession::WaitUntil(
         [&] {
-            menu = MenuItems(
-                call(menuPath, {"com.canonical.dbusmenu.GetLayout", "0", "-1", "@as []"}));
+            menu = openedMenu();
             return menu.count(QStringLiteral("削除(_D)")) && !menu[QStringLiteral("削除(_D)")];
         },
         10s);
     EXPECT_THAT(menu, Contains(Pair(QStringLiteral("URLリストの表示(_V)"), false)));
-    EXPECT_THAT(menu, Contains(Pair(QStringLiteral("イベント情報(_I)"), true)));
+    // No information file beside url.dat: no event page to offer.
+    EXPECT_THAT(menu, testing::Not(Contains(Pair(QStringLiteral("イベント情報(_I)"), true))));
     EXPECT_THAT(menu, Contains(Pair(QStringLiteral("ｽﾀｰﾄｱｯﾌﾟ(_S)"), true)));
     EXPECT_THAT(menu, Contains(Pair(QStringLiteral("作成(_R)"), true)));
     EXPECT_THAT(menu, Contains(Pair(QStringLiteral("削除(_D)"), false)));
@@ -101,10 +106,49 @@ TEST(StatusNotifierPanel, ActivatingTheItemOpensTheEditorAndTheMenuIsExported) {
     EXPECT_THAT(menu, Contains(Pair(QStringLiteral("URLの追加(_U)"), true)));
     EXPECT_THAT(menu, Contains(Pair(QStringLiteral("終了(_E)"), true)));
 
+    std::ofstream(desktop.ProgramFolder() / "info.pb", std::ios::binary)
+        << "event,https://example.com/event\r\n";
+    EXPECT_TRUE(DesktopSession::WaitUntil(
+        [&] {
+            menu = openedMenu();
+            return menu.count(QStringLiteral("イベント情報(_I)")) &&
+                   menu[QStringLiteral("イベント情報(_I)")];
+        },
+        10s))
+        << "the event page is not offered although info.pb is there";
+
     call(item[1], {"org.kde.StatusNotifierItem.Activate", "0", "0"}); // a left click
     EXPECT_FALSE(desktop.WaitForProgramWindow(QStringLiteral("Pagebell"), 10s).isEmpty())
         << "activating the item did not open the editor";
     desktop.Screenshot("sni-activate-editor");
+}
+
+// With an information file beside url.dat, the tray menu's イベント情報 opens the page it names.
+TEST(EventPage, TheTrayItemOpensThePageTheInformationFileNames) {
+    DesktopSession desktop;
+    ASSERT_TRUE(desktop.Ready()) << desktop.Problem().toStdString();
+    FakeBrowser browser{desktop};
+    {
+        SystemClock clock;
+        TUrlList list(clock);
+        TUrl* url = list.AddKey("tomorrow");
+        url->Url = "https://example.com/tomorrow";
+        url->Kind = 0;
+        url->SiteiTime = clock.Now() + 1;
+        list.SaveUrlFile(desktop.UrlDat());
+    }
+    std::ofstream(desktop.ProgramFolder() / "info.pb", std::ios::binary)
+        << "event,https://example.com/event\r\n";
+    desktop.StartProgram();
+    const QString icon = desktop.WaitForTrayIcon();
+    ASSERT_FALSE(icon.isEmpty());
+
+    ASSERT_TRUE(desktop.OpenTrayMenu(icon)) << "the tray menu did not open";
+    desktop.Screenshot("tray-menu-event-page");
+    ASSERT_TRUE(desktop.PressInTrayMenu("i")) << "no item answered to I";
+    ASSERT_TRUE(DesktopSession::WaitUntil([&] { return !browser.Calls().empty(); }, 15s))
+        << "the event page did not open";
+    EXPECT_EQ(browser.Calls().front().back(), "https://example.com/event");
 }
 
 class SecondStart : public testing::Test {

@@ -622,9 +622,12 @@ TEST_F(EditorCommands, MinimiseHidesAndExitClosesTheProgram) {
     OpenEditor();
     ClickRow(0);
     Editor().edUrl->setText("http://changed.example/");
+    dialogs.answers = {MessageAnswer::No}; // the unconfirmed input is let go
     Editor().L1->trigger();
     EXPECT_FALSE(Editor().isVisible());
-    EXPECT_TRUE(Editor().FChanged); // kept until the editor is opened again
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].caption, "データ移動");
+    EXPECT_FALSE(Editor().FChanged);
     EXPECT_EQ(Urls().UrlAt(0)->Url, "http://news.example/");
     EXPECT_EQ(closeRequests, 0);
 

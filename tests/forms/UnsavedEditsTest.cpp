@@ -159,8 +159,8 @@ TEST_P(BringingTheEditorForward, KeepsTheInputWithoutAsking) {
 INSTANTIATE_TEST_SUITE_P(
     Paths, BringingTheEditorForward,
     testing::Values(
-        BringingForward{"TrayActivation", [](UnsavedEdits& t) { t.tray.OnDoubleClick(); }},
-        BringingForward{"SecondStart", [](UnsavedEdits& t) { t.app->ShowEditorOnRequest(); }}),
+        BringingForward{"TrayActivation", [](UnsavedEdits& fixture) { fixture.tray.OnDoubleClick(); }},
+        BringingForward{"SecondStart", [](UnsavedEdits& fixture) { fixture.app->ShowEditorOnRequest(); }}),
     [](const testing::TestParamInfo<BringingForward>& row) { return std::string(row.param.name); });
 
 } // namespace

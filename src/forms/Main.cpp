@@ -152,8 +152,7 @@ bool TfrmMain::SettleUnconfirmedInput() {
     if (!built_ || !FChanged) {
         return true;
     }
-    if (app_.services.dialogs.AskYesNo(QStringLiteral("データが変更されています。\n確定しますか？"),
-                                       QStringLiteral("データ移動"))) {
+    if (AsksToConfirmChanges()) {
         ybKakuBtnClick();
         return FConfirmed;
     }
@@ -161,6 +160,11 @@ bool TfrmMain::SettleUnconfirmedInput() {
     LoadEntry(row < 0 ? nullptr : Urls().GetUrl(lbUrlList->KeyAt(row)));
     FChanged = false;
     return true;
+}
+
+bool TfrmMain::AsksToConfirmChanges() {
+    return app_.services.dialogs.AskYesNo(
+        QStringLiteral("データが変更されています。\n確定しますか？"), QStringLiteral("データ移動"));
 }
 
 // A folder that cannot be found has no file to offer either.

@@ -186,6 +186,8 @@ private:
     // The key name typed into an input box as stored bytes; empty (after telling the user)
     // when it holds a character that cannot be stored.
     std::optional<std::string> StorableKey(const QString& typed, const QString& caption);
+    // Asks whether the input not confirmed yet is to be confirmed before it is left; true: yes.
+    bool AsksToConfirmChanges();
     // Asks for a key name in an input box that first shows `shown`. A name that cannot be
     // stored is refused in a box with `caption` and asked for again, the typed text still in
     // the input box. Empty when the user leaves the box empty or gives its text back unchanged

@@ -114,7 +114,7 @@ void TfrmMain::LoadEntry(TUrl* entry) {
         break;
     }
     ShowDateTime(HoldsGivenTime(entry->SiteiTime) ? entry->SiteiTime
-                                                   : NextFullHour(app_.services.clock.Now()));
+                                                  : NextFullHour(app_.services.clock.Now()));
     FChanged = false;
 }
 
@@ -215,9 +215,7 @@ void TfrmMain::edUrlChange() {
 }
 
 void TfrmMain::lbUrlListClick() {
-    if (FChanged &&
-        app_.services.dialogs.AskYesNo(QStringLiteral("データが変更されています。\n確定しますか？"),
-                                       QStringLiteral("データ移動"))) {
+    if (FChanged && AsksToConfirmChanges()) {
         const int chosen = lbUrlList->SelectedRow();
         lbUrlList->SelectRow(FLoadedIndex);
         ybKakuBtnClick();

@@ -75,9 +75,7 @@ void TfrmMain::ybOkiniBtnClick() {
         install->activateWindow();
         return;
     }
-    if (FChanged &&
-        app_.services.dialogs.AskYesNo(QStringLiteral("データが変更されています。\n確定しますか？"),
-                                       QStringLiteral("データ移動"))) {
+    if (FChanged && AsksToConfirmChanges()) {
         ybKakuBtnClick();
         if (!FConfirmed) {
             return;

@@ -128,15 +128,7 @@ TEST(EventPage, TheTrayItemOpensThePageTheInformationFileNames) {
     DesktopSession desktop;
     ASSERT_TRUE(desktop.Ready()) << desktop.Problem().toStdString();
     FakeBrowser browser{desktop};
-    {
-        SystemClock clock;
-        TUrlList list(clock);
-        TUrl* url = list.AddKey("tomorrow");
-        url->Url = "https://example.com/tomorrow";
-        url->Kind = 0;
-        url->SiteiTime = clock.Now() + 1;
-        list.SaveUrlFile(desktop.UrlDat());
-    }
+    SaveOneEntry(desktop.UrlDat());
     std::ofstream(desktop.ProgramFolder() / "info.pb", std::ios::binary)
         << "event,https://example.com/event\r\n";
     desktop.StartProgram();

@@ -1,5 +1,6 @@
 #include "store/FavoritesHarvest.h"
 
+#include "store/AsciiText.h"
 #include "store/Cp932.h"
 #include "store/InstallFile.h"
 #include "store/InternetShortcut.h"
@@ -20,17 +21,6 @@ namespace fs = std::filesystem;
 
 // A shortcut is a few hundred bytes; whatever lies beyond this is no shortcut's.
 constexpr std::size_t kShortcutReadLimit = 1 << 20;
-
-char AsciiUpper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::size_t FindIgnoringCase(std::string_view text, std::string_view fragment) {
-    const auto at = std::search(text.begin(), text.end(), fragment.begin(), fragment.end(),
-                                [](char a, char b) { return AsciiUpper(a) == AsciiUpper(b); });
-    return at == text.end() && !fragment.empty() ? std::string_view::npos
-                                                 : static_cast<std::size_t>(at - text.begin());
-}
 
 // Letter case aside first, so that "b" comes between "A" and "C"; then the exact bytes.
 bool NameOrder(const std::string& a, const std::string& b) {
@@ -141,7 +131,7 @@ std::int32_t Walk(const OpenFolder& folder, const fs::path& path, std::string_vi
                 continue;
             }
             count += Walk(sub, path / entry.name, fragment, problems, visit);
-        } else if (FindIgnoringCase(entry.name, fragment) != std::string_view::npos) {
+        } else if (FindIgnoringAsciiCase(entry.name, fragment) != std::string_view::npos) {
             ++count;
             visit(folder, path, entry);
         }
@@ -195,7 +185,7 @@ std::optional<std::string_view> ReadStart(int folderFd, const std::string& name,
 
 std::string KeyNameOf(const std::string& fileName, bool& replaced) {
     std::string_view key = fileName;
-    if (const std::size_t cut = FindIgnoringCase(key, ".url"); cut != 0) {
+    if (const std::size_t cut = FindIgnoringAsciiCase(key, ".url"); cut != 0) {
         key = key.substr(0, cut);
     }
     return KeyNameToCp932(key, replaced);

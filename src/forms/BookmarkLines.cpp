@@ -1,5 +1,6 @@
 #include "forms/BookmarkLines.h"
 
+#include "store/AsciiText.h"
 #include "store/CommaText.h"
 #include "store/Cp932.h"
 #include "store/InstallFile.h"
@@ -24,9 +25,7 @@ std::string AddressKey(std::string address) {
     if (end == std::string::npos) {
         end = address.size();
     }
-    std::transform(
-        address.begin(), address.begin() + static_cast<std::ptrdiff_t>(end), address.begin(),
-        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    AsciiLowerInPlace(address, end);
     if (end == address.size() || address[end] != '/') {
         address.insert(address.begin() + static_cast<std::ptrdiff_t>(end), '/');
     }

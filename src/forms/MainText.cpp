@@ -1,6 +1,7 @@
 #include "forms/MainText.h"
 
 #include "platform/TextCodec.h"
+#include "store/AsciiText.h"
 
 #include <QList>
 
@@ -93,13 +94,7 @@ std::string UrlToCp932(const QString& typed) {
             bytes += *one.bytes;
             continue;
         }
-        static constexpr char kHex[] = "0123456789ABCDEF";
-        for (const char byte : character.toUtf8()) {
-            const auto code = static_cast<unsigned char>(byte);
-            bytes += '%';
-            bytes += kHex[code >> 4];
-            bytes += kHex[code & 0x0F];
-        }
+        bytes += PercentEncoded(character.toStdString(), KeepNoByte);
     }
     return bytes;
 }

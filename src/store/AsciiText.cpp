@@ -62,8 +62,8 @@ bool KeepNoByte(unsigned char) {
 
 bool KeepPathByte(unsigned char byte) {
     return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-           (byte >= '0' && byte <= '9') || std::string_view("/-._~").find(char(byte)) !=
-                                               std::string_view::npos;
+           (byte >= '0' && byte <= '9') ||
+           std::string_view("/-._~").find(char(byte)) != std::string_view::npos;
 }
 
 } // namespace pagebell

@@ -1,5 +1,6 @@
 #include "store/InstallFile.h"
 
+#include "store/AsciiText.h"
 #include "store/CommaText.h"
 #include "store/Cp932.h"
 #include "store/DateTime.h"
@@ -12,23 +13,9 @@
 namespace pagebell {
 namespace {
 
-std::string_view Trimmed(std::string_view text) {
-    const auto isBlank = [](char c) {
-        const auto code = static_cast<unsigned char>(c);
-        return code >= 1 && code <= 32;
-    };
-    while (!text.empty() && isBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 // A whole decimal number with an optional sign that fits in 32 bits.
 std::optional<std::int32_t> ReadInt32(std::string_view text) {
-    text = Trimmed(text);
+    text = Trimmed(text, kSpaceAndControls);
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
     }
@@ -43,7 +30,7 @@ std::optional<std::int32_t> ReadInt32(std::string_view text) {
 void FillFromFields(TUrl& url, std::vector<std::string>& fields) {
     url.KeyName = std::move(fields[0]);
     url.Url = std::move(fields[1]);
-    if (!Trimmed(fields[2]).empty()) {
+    if (!Trimmed(fields[2], kSpaceAndControls).empty()) {
         url.Kind = ReadInt32(fields[2]).value_or(-1);
     }
     if (url.Kind != -1) {
@@ -107,10 +94,9 @@ std::string HarvestedLine(const std::string& keyName, const std::string& url) {
     }
     // Comma text reads a lead byte and the byte after it as one character, so a lone lead byte
     // at the end would take the comma or quote after it and run into the next field.
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    const auto last = static_cast<unsigned char>(url.back());
-    std::string encoded = url.substr(0, url.size() - 1);
-    encoded += {'%', kHex[last >> 4], kHex[last & 0x0F]};
+    const std::string encoded =
+        url.substr(0, url.size() - 1) +
+        PercentEncoded(std::string_view(url).substr(url.size() - 1), KeepNoByte);
     return JoinCommaText({keyName, encoded, "-1", " ", "0", " "});
 }
 

@@ -1,5 +1,6 @@
 #include "store/InternetShortcut.h"
 
+#include "store/AsciiText.h"
 #include "store/Cp932.h"
 
 #include <algorithm>
@@ -9,47 +10,6 @@ namespace pagebell {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::string PercentEncodeNonAscii(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            encoded.push_back(c);
-        } else {
-            encoded += {'%', kHex[byte >> 4], kHex[byte & 0x0F]};
-        }
-    }
-    return encoded;
-}
 
 // Calls `line` for each line until it returns false.
 template <typename Visit> void ForEachLine(std::string_view text, Visit line) {
@@ -67,20 +27,21 @@ std::optional<std::string_view> FindUrl(std::string_view fileText, std::string_v
     bool inSection = false;
     std::optional<std::string_view> value;
     ForEachLine(fileText, [&](std::string_view line) {
-        const std::string_view trimmed = Trimmed(line);
+        const std::string_view trimmed = Trimmed(line, kSpaceAndTab);
         if (trimmed.starts_with('[')) {
             const std::size_t close = trimmed.find(']');
-            inSection = close != std::string_view::npos &&
-                        SameIgnoringAsciiCase(Trimmed(trimmed.substr(1, close - 1)), section);
+            inSection =
+                close != std::string_view::npos &&
+                SameIgnoringAsciiCase(Trimmed(trimmed.substr(1, close - 1), kSpaceAndTab), section);
             return true;
         }
         const std::size_t equals = line.find('=');
         if (inSection && equals != std::string_view::npos &&
-            SameIgnoringAsciiCase(Trimmed(line.substr(0, equals)), "URL")) {
+            SameIgnoringAsciiCase(Trimmed(line.substr(0, equals), kSpaceAndTab), "URL")) {
             // A zero byte ends the value, as it ends a C string: left in, it would end the
             // install-file text that the address is written into, and every line after it.
             const std::string_view rest = line.substr(equals + 1);
-            value = Trimmed(rest.substr(0, rest.find('\0')));
+            value = Trimmed(rest.substr(0, rest.find('\0')), kSpaceAndTab);
         }
         return !value;
     });
@@ -93,8 +54,9 @@ std::optional<std::string_view> FindUrl(std::string_view fileText, std::string_v
 // well-formed UTF-8 beyond ASCII is rare (it takes pairs of half-width katakana and nothing
 // else).
 bool ReadsAsUtf8(std::string_view fileText) {
-    const bool beyondAscii = std::any_of(fileText.begin(), fileText.end(),
-                                         [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    const bool beyondAscii = std::any_of(fileText.begin(), fileText.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x80;
+    });
     return beyondAscii && IsUtf8Text(fileText);
 }
 
@@ -108,12 +70,12 @@ std::string ReadInternetShortcutUrl(std::string_view fileText) {
     // Windows keeps the whole address there when its ANSI code page cannot hold it.
     if (const auto wide = FindUrl(fileText, "InternetShortcut.W")) {
         if (const std::optional<std::string> utf8 = Utf7ToUtf8(*wide); utf8 && !utf8->empty()) {
-            return PercentEncodeNonAscii(*utf8);
+            return PercentEncoded(*utf8, KeepAscii);
         }
     }
     const std::string_view value = FindUrl(fileText, "InternetShortcut").value_or("");
-    return byteOrderMark || ReadsAsUtf8(fileText) ? PercentEncodeNonAscii(value)
-                                                   : std::string(value);
+    return byteOrderMark || ReadsAsUtf8(fileText) ? PercentEncoded(value, KeepAscii)
+                                                  : std::string(value);
 }
 
 } // namespace pagebell

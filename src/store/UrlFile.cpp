@@ -1,5 +1,6 @@
 #include "store/Url.h"
 
+#include "store/AsciiText.h"
 #include "store/ByteStream.h"
 #include "store/FileIo.h"
 #include "store/InstallFile.h"
@@ -17,13 +18,7 @@ bool HasInstallFileExtension(const std::filesystem::path& path) {
     if (dot == std::string::npos || name.size() - dot != 4) {
         return false;
     }
-    std::string extension = name.substr(dot);
-    for (char& c : extension) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return extension == ".SCH";
+    return SameIgnoringAsciiCase(std::string_view(name).substr(dot), ".SCH");
 }
 
 // The bytes SaveToStream writes for the entry: 60 fixed bytes and each text with its zero.

@@ -4,6 +4,7 @@
 #include "platform/linux/PlacesScratch.h"
 #include "platform/linux/PlacesSnapshot.h"
 #include "platform/linux/ProfileFile.h"
+#include "store/AsciiText.h"
 
 #include <sqlite3.h>
 
@@ -175,20 +176,7 @@ std::string ReadCopy(const fs::path& places, const PlacesReading& reading,
 } // namespace
 
 std::string ImmutableSqliteUri(const fs::path& file) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string uri = "file://";
-    for (const char c : fs::absolute(file).string()) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-            (byte >= '0' && byte <= '9') || (c != '\0' && std::strchr("/-._~", c))) {
-            uri += c;
-        } else {
-            uri += '%';
-            uri += kHex[byte >> 4];
-            uri += kHex[byte & 0x0F];
-        }
-    }
-    return uri + "?immutable=1";
+    return "file://" + PercentEncoded(fs::absolute(file).string(), KeepPathByte) + "?immutable=1";
 }
 
 std::string ReadFirefoxPlaces(const fs::path& places, std::vector<Bookmark>& out,

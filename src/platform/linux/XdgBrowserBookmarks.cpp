@@ -3,34 +3,18 @@
 #include "platform/linux/BrowserProfiles.h"
 #include "platform/linux/ChromiumBookmarks.h"
 #include "platform/linux/FirefoxPlaces.h"
-
-#include <QDir>
-
-#include <cstdlib>
+#include "platform/linux/XdgPaths.h"
 
 namespace pagebell {
-namespace {
-
-std::filesystem::path Home() {
-    const char* home = std::getenv("HOME");
-    return home && *home ? std::filesystem::path(home)
-                         : std::filesystem::path(QDir::homePath().toStdString());
-}
-
-std::filesystem::path ConfigHome(const std::filesystem::path& home) {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    return config && *config == '/' ? std::filesystem::path(config) : home / ".config";
-}
-
-} // namespace
 
 XdgBrowserBookmarks::XdgBrowserBookmarks(std::filesystem::path home,
                                          std::filesystem::path configHome)
     : folders_(Folders{std::move(home), std::move(configHome)}) {}
 
 BookmarkHarvest XdgBrowserBookmarks::Collect() const {
-    const std::filesystem::path home = folders_ ? folders_->home : Home();
-    const std::filesystem::path configHome = folders_ ? folders_->configHome : ConfigHome(home);
+    const std::filesystem::path home = folders_ ? folders_->home : HomeFolder();
+    const std::filesystem::path configHome =
+        folders_ ? folders_->configHome : XdgBaseFolder("XDG_CONFIG_HOME", home / ".config");
     BookmarkHarvest harvest;
     for (const BrowserProfile& profile : FindBrowserProfiles(home, configHome, harvest.problems)) {
         const std::size_t first = harvest.bookmarks.size();

@@ -17,18 +17,19 @@ std::filesystem::path FromQt(const QString& path) {
     return std::filesystem::path(path.toStdString());
 }
 
-std::filesystem::path Home() {
+} // namespace
+
+std::filesystem::path HomeFolder() {
     const char* home = std::getenv("HOME");
     return home && *home ? std::filesystem::path(home) : FromQt(QDir::homePath());
 }
 
-std::filesystem::path XdgFolder(const char* variable, const char* fallbackUnderHome) {
+std::filesystem::path XdgBaseFolder(const char* variable, const std::filesystem::path& fallback) {
     const char* value = std::getenv(variable);
-    if (value && *value == '/') {
-        return value;
-    }
-    return Home() / fallbackUnderHome;
+    return value && *value == '/' ? std::filesystem::path(value) : fallback;
 }
+
+namespace {
 
 bool InstalledWithMenuEntry(const std::filesystem::path& programFolder) {
     std::error_code ignored;
@@ -62,7 +63,8 @@ std::filesystem::path XdgPaths::ExecutablePath() const {
 
 std::filesystem::path XdgPaths::ExeFolder() const {
     const std::filesystem::path folder =
-        DataFolderFor(ExecutablePath().parent_path(), XdgFolder("XDG_DATA_HOME", ".local/share"));
+        DataFolderFor(ExecutablePath().parent_path(),
+                      XdgBaseFolder("XDG_DATA_HOME", HomeFolder() / ".local/share"));
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     return folder;
@@ -73,11 +75,11 @@ std::filesystem::path XdgPaths::TempFolder() const {
 }
 
 std::filesystem::path XdgPaths::StartupFolder() const {
-    return XdgFolder("XDG_CONFIG_HOME", ".config") / "autostart";
+    return XdgBaseFolder("XDG_CONFIG_HOME", HomeFolder() / ".config") / "autostart";
 }
 
 std::filesystem::path XdgPaths::FavoritesFolder() const {
-    return Home() / "Favorites";
+    return HomeFolder() / "Favorites";
 }
 
 } // namespace pagebell

@@ -4,6 +4,12 @@
 
 namespace pagebell {
 
+// $HOME, or Qt's home path when it is unset or empty.
+std::filesystem::path HomeFolder();
+// The folder an XDG base-directory variable names when it holds an absolute path, else
+// `fallback`.
+std::filesystem::path XdgBaseFolder(const char* variable, const std::filesystem::path& fallback);
+
 // The folder that holds url.dat and the program's other files, for a program in
 // `programFolder`: that folder itself for a copy unpacked where its user may write (a portable
 // install), otherwise `dataHome`/pagebell. A copy installed with its menu entry (in

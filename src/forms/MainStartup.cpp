@@ -21,12 +21,9 @@ const QString kRegistCaption = QStringLiteral("スタートアップの登録");
 const QString kDeleteCaption = QStringLiteral("スタートアップの削除");
 constexpr const char* kShortcutName = "Pagebell";
 
-QString Text(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
-
 QString FileProblem(const fs::path& file, const std::string& reason) {
-    return QStringLiteral("ファイル「%1」: %2").arg(Text(file.string()), Text(reason));
+    return QStringLiteral("ファイル「%1」: %2")
+        .arg(QString::fromStdString(file.string()), QString::fromStdString(reason));
 }
 
 } // namespace
@@ -49,7 +46,8 @@ bool TfrmMain::RegistStartup() {
     fs::create_directories(folder, error);
     if (error) {
         const QString problem = QStringLiteral("スタートアップのフォルダ「%1」を作れません: %2")
-                                    .arg(Text(folder.string()), Text(error.message()));
+                                    .arg(QString::fromStdString(folder.string()),
+                                         QString::fromStdString(error.message()));
         app_.services.dialogs.ShowError(
             QStringLiteral("スタートアップに登録できませんでした。\n\n") + problem, kRegistCaption);
         return false;
@@ -61,7 +59,7 @@ bool TfrmMain::RegistStartup() {
     if (link.CreateLink() != 0) {
         app_.services.dialogs.ShowError(
             QStringLiteral("スタートアップに登録できませんでした。\n\n%1")
-                .arg(Text(link.LastError())),
+                .arg(QString::fromStdString(link.LastError())),
             kRegistCaption);
         return false;
     }
@@ -84,10 +82,9 @@ bool TfrmMain::StartupStartsAnotherProgram() {
     if (read.AnalizeLink(StartupShortcutPath().string()) != 0 || read.LinkPath.empty()) {
         return false;
     }
-    const QString named = Text(read.LinkPath);
-    const QString program = QFileInfo(named).isAbsolute()
-                                ? named
-                                : QStandardPaths::findExecutable(named);
+    const QString named = QString::fromStdString(read.LinkPath);
+    const QString program =
+        QFileInfo(named).isAbsolute() ? named : QStandardPaths::findExecutable(named);
     const QFileInfo found(program);
     if (program.isEmpty() || !found.isFile() || !found.isExecutable()) {
         return false;

@@ -20,10 +20,6 @@ namespace {
 // Panels often start after the programs of a login, and some sessions have none at all.
 constexpr int kTrayRetryMs = 5000;
 
-QString Text(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
-
 const QString kNotSaved =
     QStringLiteral("\nこのファイルには書き込まないため、この間の変更は保存されません。");
 
@@ -77,7 +73,7 @@ void TfrmTop::FormCreate() {
         // never writes over a url.dat it could not look at.
         FirstRun = false;
         MaySaveUrlFile = false;
-        SaveRefusal = Text(error.what());
+        SaveRefusal = QString::fromStdString(error.what());
         app_.services.dialogs.ShowError(SaveRefusal + kNotSaved, QStringLiteral("Pagebell"));
     }
     ApplyHintSettings();
@@ -92,7 +88,8 @@ void TfrmTop::FindUrlFileAtStart() {
         FirstRun = false;
         MaySaveUrlFile = false;
         SaveRefusal = QStringLiteral("ファイル「%1」を確かめられません: %2")
-                          .arg(Text(path.string()), Text(lookError.message()));
+                          .arg(QString::fromStdString(path.string()),
+                               QString::fromStdString(lookError.message()));
         app_.services.dialogs.ShowError(SaveRefusal + kNotSaved, QStringLiteral("Pagebell"));
     } else if (std::filesystem::exists(status)) {
         FirstRun = false;
@@ -109,13 +106,13 @@ void TfrmTop::LoadUrlFileAtStart(const std::filesystem::path& path) {
         return;
     } catch (const FileAccessError& error) {
         MaySaveUrlFile = false;
-        SaveRefusal = Text(error.what());
+        SaveRefusal = QString::fromStdString(error.what());
         app_.services.dialogs.ShowError(SaveRefusal + kNotSaved, QStringLiteral("Pagebell"));
     } catch (const StoreError& error) {
-        SetAsideDamagedFile(path, Text(error.what()));
+        SetAsideDamagedFile(path, QString::fromStdString(error.what()));
     } catch (const std::exception& error) {
         MaySaveUrlFile = false;
-        SaveRefusal = Text(error.what());
+        SaveRefusal = QString::fromStdString(error.what());
         app_.services.dialogs.ShowError(SaveRefusal + kNotSaved, QStringLiteral("Pagebell"));
     }
 }
@@ -133,12 +130,13 @@ void TfrmTop::SetAsideDamagedFile(const std::filesystem::path& path, QString mes
         DamagedFilePath = aside;
         message += QStringLiteral("\n\n読み込めなかったファイルは「%1」として残してあります。"
                                   "\n読み込めた %2 件のデータで続けます。")
-                       .arg(Text(aside.string()))
+                       .arg(QString::fromStdString(aside.string()))
                        .arg(UrlList->Count());
     } else {
         MaySaveUrlFile = false;
         SaveRefusal = QStringLiteral("読み込めなかったファイル「%1」を移動できませんでした（%2）。")
-                          .arg(Text(path.string()), Text(moveError.message()));
+                          .arg(QString::fromStdString(path.string()),
+                               QString::fromStdString(moveError.message()));
         message += QStringLiteral("\n\n") + SaveRefusal + kNotSaved;
     }
     app_.services.dialogs.ShowError(message, QStringLiteral("Pagebell"));
@@ -166,7 +164,7 @@ bool TfrmTop::SaveUrls() {
             ArmWakeUp(); // an entry stored, deleted or installed may be due sooner
             return true;
         } catch (const std::exception& error) {
-            problem = Text(error.what());
+            problem = QString::fromStdString(error.what());
         }
     }
     // The box does not hold up the dispatcher, however long it stays; a save that fails again

@@ -31,7 +31,7 @@ std::vector<double> BenchApp::DueTimes() {
     std::vector<double> times;
     const TUrlList& list = *Top().UrlList;
     for (int i = 0; i < list.Count(); ++i) {
-        times.push_back(list.UrlAt(i)->NextTime());
+        times.push_back(list.UrlAt(i)->GetNextTime());
     }
     return times;
 }

@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < list.Count(); ++i) {
         TUrl& url = *list.UrlAt(i);
         Check(list.KeyAt(i) == url.KeyName, "a key that differs from its entry's");
-        FormatDateTime(url.NextTime());
+        FormatDateTime(url.GetNextTime());
         FormatDateTime(url.SiteiTime);
         url.CalcNextTime(kClock.Now());
         url.UpdateNextTime();

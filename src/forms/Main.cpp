@@ -171,7 +171,7 @@ bool TfrmMain::AsksToConfirmChanges() {
 bool TfrmMain::EventInfoFileExists() const {
     try {
         std::error_code ignored;
-        return std::filesystem::is_regular_file(app_.services.paths.ExeFolder() / "info.pb",
+        return std::filesystem::is_regular_file(app_.services.paths.DataFolder() / "info.pb",
                                                 ignored);
     } catch (const std::exception&) {
         return false;

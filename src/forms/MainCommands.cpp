@@ -100,8 +100,7 @@ std::int32_t TfrmMain::ValidateInput() {
         if (unit < 0 || unit >= static_cast<int>(std::size(kIntervalUnits))) {
             return kNoIntervalUnit;
         }
-        if (ExceedsLimit(edInterval->text(),
-                         LongestInterval(unit, app_.services.clock.Now()))) {
+        if (ExceedsLimit(edInterval->text(), LongestInterval(unit, app_.services.clock.Now()))) {
             return kLongInterval;
         }
         if (ReadInt(edInterval->text(), 0) < 1) {
@@ -247,7 +246,7 @@ std::optional<std::string> TfrmMain::StorableKey(const QString& typed, const QSt
 }
 
 std::optional<std::string> TfrmMain::AskKeyName(const QString& prompt, const QString& shown,
-                                               const QString& caption) {
+                                                const QString& caption) {
     QString initial = shown;
     for (;;) {
         const QString typed = app_.services.dialogs.InputBox(kNewCaption, prompt, initial);
@@ -297,7 +296,7 @@ constexpr std::size_t kInfoFileReadLimit = 1 << 20;
 void TfrmMain::ybWebBtnClick() {
     EnsureBuilt();
     Dialogs& dialogs = app_.services.dialogs;
-    const std::filesystem::path path = app_.services.paths.ExeFolder() / "info.pb";
+    const std::filesystem::path path = app_.services.paths.DataFolder() / "info.pb";
     std::error_code ignored;
     if (!std::filesystem::exists(path, ignored)) {
         dialogs.ShowError(

@@ -99,7 +99,7 @@ void TfrmMain::ybOkiniBtnClick() {
 std::filesystem::path TfrmMain::HarvestFavorites() {
     lastHarvest_ = HarvestFavoriteShortcuts(app_.services.paths.FavoritesFolder());
     AddBookmarkLines(lastHarvest_, app_.services.bookmarks.Collect());
-    const std::filesystem::path path = app_.services.paths.ExeFolder() / kFavoritesInstallFileName;
+    const std::filesystem::path path = app_.services.paths.DataFolder() / kFavoritesInstallFileName;
     WriteFileAtomically(path, JoinInstallLines(lastHarvest_.lines));
     return path;
 }

@@ -306,7 +306,7 @@ const TUrl* TfrmPopup::CopyAt(int row) const {
 QString TfrmPopup::DetailsOf(const TUrl& copy) const {
     return QStringLiteral("タイトル：") + FromCp932(copy.KeyName) + QStringLiteral("\nURL：") +
            FromCp932(copy.Url) + QStringLiteral("\n指定時間：") +
-           QString::fromStdString(FormatDateTime(copy.NextTime()));
+           QString::fromStdString(FormatDateTime(copy.GetNextTime()));
 }
 
 } // namespace pagebell

@@ -12,7 +12,7 @@ public:
     virtual std::filesystem::path ExecutablePath() const = 0;
     // The folder for url.dat, info.pb and the install file: the program's own folder when the
     // program may write there, else the user's data folder for Pagebell (created on demand).
-    virtual std::filesystem::path ExeFolder() const = 0;
+    virtual std::filesystem::path DataFolder() const = 0;
     virtual std::filesystem::path TempFolder() const = 0;
     // The folder whose entries the desktop starts at login.
     virtual std::filesystem::path StartupFolder() const = 0;

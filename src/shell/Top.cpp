@@ -50,7 +50,7 @@ TfrmTop::~TfrmTop() {
 }
 
 std::filesystem::path TfrmTop::UrlFilePath() const {
-    return app_.services.paths.ExeFolder() / "url.dat";
+    return app_.services.paths.DataFolder() / "url.dat";
 }
 
 // Looked up when a page is first opened rather than at start: finding it loads GIO and its

@@ -57,7 +57,8 @@ public:
     void ArmWakeUp();
     // The machine woke from sleep or its clock was set: due entries are handled now.
     void CheckAtOnce();
-    int CountDueEntries() const;
+    // The entries due now. Within a tick that finds none, the walk is kept for the wake-up.
+    int CountDueEntries();
     // The number of entries that were due.
     int CheckDueEntries();
     // Retires or re-arms an entry that fired; false when it had to be disarmed because its

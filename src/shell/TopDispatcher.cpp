@@ -152,18 +152,18 @@ bool TfrmTop::WallClockJumped() {
     return jumped;
 }
 
-int TfrmTop::CountDueEntries() const {
-    return ScanEntries(app_.services.clock.Now()).due;
+int TfrmTop::CountDueEntries() {
+    const EntryScan scan = ScanEntries(app_.services.clock.Now());
+    if (scan.due == 0 && ticking_) {
+        lastScan_ = scan; // nothing changes: the tick's end arms the wake-up from this walk
+    }
+    return scan.due;
 }
 
 int TfrmTop::CheckDueEntries() {
-    const EntryScan scan = ScanEntries(app_.services.clock.Now());
-    const int due = scan.due;
+    const int due = CountDueEntries();
     qCDebug(lcDispatcher, "tick: %d due", due);
     if (due == 0) {
-        if (ticking_) {
-            lastScan_ = scan; // nothing changed: the tick's end arms the wake-up from this walk
-        }
         return 0;
     }
     const int count = UrlList->Count();
@@ -271,9 +271,9 @@ bool TfrmTop::FinishEntry(TUrl* url) {
         url->SetActive(0);
         return true;
     }
-    const double from = std::max(app_.services.clock.Now(), url->NextTime());
+    const double from = std::max(app_.services.clock.Now(), url->GetNextTime());
     url->UpdateNextTimeFrom(from);
-    if (url->Active() != 0 && !IsLater(url->NextTime(), from)) {
+    if (url->Active() != 0 && !IsLater(url->GetNextTime(), from)) {
         url->SetActive(0);
     }
     return url->Active() != 0;

@@ -52,9 +52,9 @@ int main(int argc, char** argv) {
 
     // One copy per data folder: a later start hands over to the running copy, which opens its
     // editor, and ends at once without touching url.dat.
-    const auto lock = InstanceLock::TryAcquire(paths.ExeFolder());
+    const auto lock = InstanceLock::TryAcquire(paths.DataFolder());
     if (!lock) {
-        if (InstanceLock::AskRunningCopyToShow(paths.ExeFolder(), kHandOverTimeout) ==
+        if (InstanceLock::AskRunningCopyToShow(paths.DataFolder(), kHandOverTimeout) ==
             InstanceLock::HandOver::kShown) {
             std::fputs("Pagebell is already running; its editor has been opened.\n", stderr);
             return 0;

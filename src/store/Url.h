@@ -27,7 +27,8 @@ public:
     TUrl& operator=(const TUrl& other);
     ~TUrl() = default;
 
-    double NextTime() const { return nextTime_; }
+    // When the entry is next due (its NextTime).
+    double GetNextTime() const { return nextTime_; }
     void SetNextTime(double nextTime);
     std::int32_t Active() const { return active_; }
     void SetActive(std::int32_t active);
@@ -65,7 +66,6 @@ public:
     // Fits day to the month (February by the Gregorian leap-year rule, 31 -> 30 in short
     // months) and rolls month 13 into January of the next year. False for months outside 1..13.
     static bool AdjustDay(std::int32_t& year, std::int32_t& month, std::int32_t& day);
-    double GetNextTime() const { return nextTime_; }
 
     void SaveToStream(ByteWriter& out) const;
     void LoadFromStream(ByteReader& in);

@@ -319,7 +319,7 @@ TEST_F(CrashSafety, DispatcherSavingUrlDat) {
         double earliest = 1e9;
         for (int i = 0; i < list.Count(); ++i) {
             if (list.KeyAt(i).rfind("pulse", 0) == 0 && list.UrlAt(i)->Active()) {
-                earliest = std::min(earliest, list.UrlAt(i)->NextTime());
+                earliest = std::min(earliest, list.UrlAt(i)->GetNextTime());
             }
         }
         const double offset = (earliest - SystemClock().Now()) / kSecond - kLead;

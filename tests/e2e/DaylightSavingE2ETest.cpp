@@ -96,7 +96,7 @@ TEST_P(DaylightSaving, DailyEntryFiresOncePerDayAcrossTheChange) {
         TUrlList saved(clock);
         saved.LoadUrlFile(desktop.UrlDat());
         ASSERT_EQ(saved.Count(), 1);
-        EXPECT_EQ(FormatDateTime(saved.UrlAt(0)->NextTime()), visit.nextTimeAfter)
+        EXPECT_EQ(FormatDateTime(saved.UrlAt(0)->GetNextTime()), visit.nextTimeAfter)
             << "after the visit at " << visit.utc << " UTC";
         EXPECT_EQ(saved.UrlAt(0)->Active(), 1);
     }

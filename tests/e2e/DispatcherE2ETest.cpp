@@ -100,8 +100,8 @@ TEST_F(DueEntries, IntervalEntryIsReArmedFromTheMomentItFired) {
     saved.LoadUrlFile(desktop.UrlDat());
     const TUrl* daily = saved.GetUrl("daily");
     EXPECT_EQ(daily->Active(), 1);
-    EXPECT_GT(daily->NextTime(), started + 1);
-    EXPECT_LT(daily->NextTime(), LocalNow() + 1);
+    EXPECT_GT(daily->GetNextTime(), started + 1);
+    EXPECT_LT(daily->GetNextTime(), LocalNow() + 1);
 }
 
 TEST_F(DueEntries, SeveralDueEntriesWaitInThePopup) {

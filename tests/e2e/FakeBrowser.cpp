@@ -89,7 +89,7 @@ double WriteDueEntry(const fs::path& urlDat, const std::string& key, const std::
     due->SetActive(1);
     due->SetNextTime(clock.Now() - 1.0 / 24);
     list.SaveUrlFile(urlDat);
-    return due->NextTime();
+    return due->GetNextTime();
 }
 
 } // namespace pagebell::e2e

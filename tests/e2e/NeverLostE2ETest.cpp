@@ -27,8 +27,7 @@ constexpr double kSecond = 1.0 / 86400;
 // in its place.
 class UrlDatWrites {
 public:
-    explicit UrlDatWrites(const fs::path& folder)
-        : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    explicit UrlDatWrites(const fs::path& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
         ::inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
     }
     ~UrlDatWrites() { ::close(fd_); }
@@ -199,7 +198,7 @@ TEST_P(UnopenedPage, WaitsInTheListAndOpensOnceAfterARestart) {
         saved.LoadUrlFile(desktop.UrlDat());
         ASSERT_NE(saved.GetUrl("news"), nullptr);
         EXPECT_EQ(saved.GetUrl("news")->Active(), 1);
-        EXPECT_DOUBLE_EQ(saved.GetUrl("news")->NextTime(), due);
+        EXPECT_DOUBLE_EQ(saved.GetUrl("news")->GetNextTime(), due);
     }
 
     FakeBrowser working(desktop);

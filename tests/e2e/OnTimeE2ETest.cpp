@@ -73,7 +73,7 @@ TEST_F(OnTime, OneMinuteEntryOpensInEachOfThreeMinutes) {
             } catch (const std::exception&) {
                 return false;
             }
-            next = saved.Count() == 1 ? (saved.UrlAt(0)->NextTime() - started) / kSecond : 0;
+            next = saved.Count() == 1 ? (saved.UrlAt(0)->GetNextTime() - started) / kSecond : 0;
             return next > 200;
         },
         10s));

@@ -62,7 +62,7 @@ public:
         }
     }
     std::filesystem::path ExecutablePath() const override { return root_ / "bin" / "pagebell"; }
-    std::filesystem::path ExeFolder() const override { return root_ / "bin"; }
+    std::filesystem::path DataFolder() const override { return root_ / "bin"; }
     std::filesystem::path TempFolder() const override { return root_ / "tmp"; }
     std::filesystem::path StartupFolder() const override { return root_ / "autostart"; }
     std::filesystem::path FavoritesFolder() const override { return root_ / "Favorites"; }

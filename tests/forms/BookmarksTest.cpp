@@ -151,7 +151,7 @@ TEST_F(BookmarksCommand, BookmarksFollowTheShortcutsAndTickedOnesJoinTheList) {
     ASSERT_EQ(user.shown, 1);
     EXPECT_EQ(bookmarks.collected, 1);
 
-    EXPECT_EQ(ReadFile(paths.ExeFolder() / kFavoritesInstallFileName),
+    EXPECT_EQ(ReadFile(paths.DataFolder() / kFavoritesInstallFileName),
               "Shortcut,https://shortcut.example/,-1,\" \",0,\" \"\r\n"
               "\"Firefox page\",https://firefox.example/,-1,\" \",0,\" \"\r\n"
               "untitled.example,https://untitled.example/x,-1,\" \",0,\" \"\r\n"

@@ -96,7 +96,7 @@ TEST_F(InstallDialog, TickedFavouritesJoinTheListInactiveAndTheEditorOpens) {
         Press(*dialog.ybInstall);
     }));
 
-    EXPECT_EQ(ReadFile(paths.ExeFolder() / kFavoritesInstallFileName),
+    EXPECT_EQ(ReadFile(paths.DataFolder() / kFavoritesInstallFileName),
               "Alpha,http://alpha/,-1,\" \",0,\" \"\r\n"
               "Beta,\"http://beta/?a=1,2\",-1,\" \",0,\" \"\r\n"
               "\x93\x56\x8b\x43,http://weather/,-1,\" \",0,\" \"\r\n");
@@ -146,7 +146,7 @@ TEST_F(InstallDialog, EmptyFavoritesOfferNothing) {
         Press(*dialog.ybInstall);
     }));
     EXPECT_THAT(Captions(), ElementsAre(QStringLiteral("データの追加")));
-    EXPECT_EQ(ReadFile(paths.ExeFolder() / kFavoritesInstallFileName), "");
+    EXPECT_EQ(ReadFile(paths.DataFolder() / kFavoritesInstallFileName), "");
 }
 
 // Each row of a repeated name shows its own shortcut; the first one ticked is added, and the
@@ -317,8 +317,8 @@ TEST_F(InstallDialog, RenamedNamesAndUnwritableInstallFileAreReported) {
 
     // Something that is no file stands where the install file goes.
     dialogs.shown.clear();
-    std::filesystem::remove(paths.ExeFolder() / kFavoritesInstallFileName);
-    std::filesystem::create_directory(paths.ExeFolder() / kFavoritesInstallFileName);
+    std::filesystem::remove(paths.DataFolder() / kFavoritesInstallFileName);
+    std::filesystem::create_directory(paths.DataFolder() / kFavoritesInstallFileName);
     EXPECT_FALSE(RunFavorites([](TfrmInstall&) {}));
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].caption, kFavoritesCaption);

@@ -321,7 +321,7 @@ TEST_F(EditorBinding, StoreKeepsTheGivenTimeWhenTheDateBoxesHoldNone) {
     EXPECT_EQ(entry.Interval, 2);
     EXPECT_EQ(entry.SiteiTime, At("2027/01/05 07:08:00"));
     EXPECT_EQ(entry.Active(), 1);
-    EXPECT_EQ(entry.NextTime(), clock.Now() + 2);
+    EXPECT_EQ(entry.GetNextTime(), clock.Now() + 2);
 
     editor.StoreEntry(nullptr);
     ASSERT_EQ(dialogs.shown.size(), 1u);

@@ -60,7 +60,7 @@ TEST_P(EditorConfirm, ValidatesTheFieldsOfTheChosenKind) {
     if (c.message.isEmpty()) {
         EXPECT_TRUE(dialogs.shown.empty());
         EXPECT_TRUE(editor.FConfirmed);
-        EXPECT_LE(DecodeDateTime(entry.NextTime()).year, 9999);
+        EXPECT_LE(DecodeDateTime(entry.GetNextTime()).year, 9999);
         EXPECT_FALSE(editor.FChanged);
         EXPECT_EQ(SavedKeys(), std::vector<std::string>{"entry"});
         return;
@@ -136,8 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "過去の時間は指定できません", FocusOn(&TfrmMain::edYear)},
         ValidationCase{"LastYearsDate", kGiven, SetDate("2025", "12", "24", "19", "30"), -9,
                        "過去の時間は指定できません", FocusOn(&TfrmMain::edYear)},
-        ValidationCase{"LastMomentOfTheYear9999", kGiven,
-                       SetDate("9999", "12", "31", "23", "59"), 0, "", kNoFocus},
+        ValidationCase{"LastMomentOfTheYear9999", kGiven, SetDate("9999", "12", "31", "23", "59"),
+                       0, "", kNoFocus},
         ValidationCase{"ThirtiethOfFebruary", kGiven, SetDate("2027", "02", "30", "10", "00"), -2,
                        "有効な時間を入力してください", FocusOn(&TfrmMain::edYear)},
         ValidationCase{"EmptyMinute", kGiven, Set(&TfrmMain::edMin, ""), -2,
@@ -159,16 +159,15 @@ INSTANTIATE_TEST_SUITE_P(
                        kNoFocus},
         ValidationCase{"HoursPastTheYear9999", kInterval, SetInterval(kHours, "+69890223"), -10,
                        kHoursRange, FocusOn(&TfrmMain::edInterval)},
-        ValidationCase{"MostMinutesAnEntryHolds", kInterval, SetInterval(kMinutes, "2147483647"),
-                       0, "", kNoFocus},
+        ValidationCase{"MostMinutesAnEntryHolds", kInterval, SetInterval(kMinutes, "2147483647"), 0,
+                       "", kNoFocus},
         ValidationCase{"MinutesPast32Bits", kInterval, SetInterval(kMinutes, " 2147483648 "), -10,
                        kMinutesRange, FocusOn(&TfrmMain::edInterval)},
         ValidationCase{"IntervalOfManyDigits", kInterval,
                        SetInterval(kDays, "000099999999999999999999999"), -10, kDaysRange,
                        FocusOn(&TfrmMain::edInterval)},
-        ValidationCase{"MissingUnitBeforeTheRange", kInterval,
-                       SetInterval(-1, "99999999999"), -3, "日、時間、分の中から選んでください",
-                       FocusOn(&TfrmMain::cbType)},
+        ValidationCase{"MissingUnitBeforeTheRange", kInterval, SetInterval(-1, "99999999999"), -3,
+                       "日、時間、分の中から選んでください", FocusOn(&TfrmMain::cbType)},
         ValidationCase{"NoPeriod", kPeriodic, Unselect(&TfrmMain::cbType2), -5,
                        "毎月、毎日、毎時の中から選んでください", FocusOn(&TfrmMain::cbType2)},
         ValidationCase{"DayZero", kPeriodic, Set(&TfrmMain::edDay2, "0"), 0, "", kNoFocus},
@@ -231,13 +230,13 @@ TEST_F(EditorCommands, ConfirmArmsTheEntryAndSavesIt) {
     EXPECT_TRUE(editor.FConfirmed);
     EXPECT_EQ(entry.Kind, 2);
     EXPECT_EQ(entry.Active(), 1);
-    EXPECT_EQ(entry.NextTime(), At("2026/12/17 10:15:00"));
+    EXPECT_EQ(entry.GetNextTime(), At("2026/12/17 10:15:00"));
     // What CP932 can hold is kept as typed; the rest is percent-encoded, never lost.
     EXPECT_EQ(entry.Url, Cp932("http://例え.example/ページ") + "%F0%9F%98%80");
     TUrlList saved(clock);
     saved.LoadUrlFile(UrlDat());
     EXPECT_EQ(saved.UrlAt(0)->Url, entry.Url);
-    EXPECT_EQ(saved.UrlAt(0)->NextTime(), entry.NextTime());
+    EXPECT_EQ(saved.UrlAt(0)->GetNextTime(), entry.GetNextTime());
 }
 
 TEST_F(EditorCommands, UrlIsStoredWithoutTheBlanksAroundIt) {
@@ -318,21 +317,36 @@ TEST_P(EditorUnstorableKey, IsRefusedByNameAndAskedAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, EditorUnstorableKey,
-    testing::Values(
-        UnstorableKeyCase{"NewEntryPutRight", false, "ニュース😀",
-                          "URL識別文字に使えない文字「😀」が含まれています", "ニュース",
-                          {"News", "ニュース"}},
-        UnstorableKeyCase{"NewEntryGivenUp", false, "😀ニュース",
-                          "URL識別文字に使えない文字「😀」が含まれています", "😀ニュース",
-                          {"News"}},
-        UnstorableKeyCase{"NewEntryLeftEmpty", false, "天気☀",
-                          "URL識別文字に使えない文字「☀」が含まれています", "", {"News"}},
-        UnstorableKeyCase{"RenamePutRight", true, "한국 News",
-                          "URL識別文字に使えない文字「한」が含まれています", "韓国 News",
-                          {"韓国 News"}},
-        UnstorableKeyCase{"RenameGivenUp", true, "News🎉",
-                          "URL識別文字に使えない文字「🎉」が含まれています", "News🎉",
-                          {"News"}}),
+    testing::Values(UnstorableKeyCase{"NewEntryPutRight",
+                                      false,
+                                      "ニュース😀",
+                                      "URL識別文字に使えない文字「😀」が含まれています",
+                                      "ニュース",
+                                      {"News", "ニュース"}},
+                    UnstorableKeyCase{"NewEntryGivenUp",
+                                      false,
+                                      "😀ニュース",
+                                      "URL識別文字に使えない文字「😀」が含まれています",
+                                      "😀ニュース",
+                                      {"News"}},
+                    UnstorableKeyCase{"NewEntryLeftEmpty",
+                                      false,
+                                      "天気☀",
+                                      "URL識別文字に使えない文字「☀」が含まれています",
+                                      "",
+                                      {"News"}},
+                    UnstorableKeyCase{"RenamePutRight",
+                                      true,
+                                      "한국 News",
+                                      "URL識別文字に使えない文字「한」が含まれています",
+                                      "韓国 News",
+                                      {"韓国 News"}},
+                    UnstorableKeyCase{"RenameGivenUp",
+                                      true,
+                                      "News🎉",
+                                      "URL識別文字に使えない文字「🎉」が含まれています",
+                                      "News🎉",
+                                      {"News"}}),
     [](const testing::TestParamInfo<UnstorableKeyCase>& param) { return param.param.name; });
 
 struct KeyCase {
@@ -403,13 +417,14 @@ TEST_P(EditorRenameRefusal, LeavesBothListsAlone) {
     EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Error);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, EditorRenameRefusal,
-    testing::Values(KeyCase{"Cancelled", {}, ""}, KeyCase{"Empty", {""}, ""},
-                    KeyCase{"Unchanged", {"News"}, ""},
-                    KeyCase{"LetterCaseOnly", {"NEWS"}, kKeyExists},
-                    KeyCase{"AnotherKeyInOtherCase", {"ａｂｃ"}, kKeyExists}),
-    [](const testing::TestParamInfo<KeyCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Keys, EditorRenameRefusal,
+                         testing::Values(KeyCase{"Cancelled", {}, ""}, KeyCase{"Empty", {""}, ""},
+                                         KeyCase{"Unchanged", {"News"}, ""},
+                                         KeyCase{"LetterCaseOnly", {"NEWS"}, kKeyExists},
+                                         KeyCase{"AnotherKeyInOtherCase", {"ａｂｃ"}, kKeyExists}),
+                         [](const testing::TestParamInfo<KeyCase>& param) {
+                             return param.param.name;
+                         });
 
 TEST_F(EditorCommands, RenameOrDeleteWithoutASelectionIsRefused) {
     AddEntry("News", "http://news.example/");
@@ -570,7 +585,7 @@ class EditorEventInformation : public EditorFixture,
 TEST_P(EditorEventInformation, OpensTheSecondFieldOfTheFirstLine) {
     const InfoCase& c = GetParam();
     if (c.file) {
-        WriteFile(paths.ExeFolder() / "info.pb", *c.file);
+        WriteFile(paths.DataFolder() / "info.pb", *c.file);
     }
     OpenEditor();
     Editor().ybWebBtnClick();
@@ -590,7 +605,7 @@ TEST_P(EditorEventInformation, OpensTheSecondFieldOfTheFirstLine) {
 
 // A pipe left under the file's name (or a device) is reported, not read until someone writes.
 TEST_F(EditorCommands, EventInformationThatIsNoFileIsReportedWithoutWaiting) {
-    ASSERT_EQ(::mkfifo((paths.ExeFolder() / "info.pb").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((paths.DataFolder() / "info.pb").c_str(), 0600), 0);
     OpenEditor();
     Editor().ybWebBtnClick();
     EXPECT_TRUE(launcher.launches.empty());

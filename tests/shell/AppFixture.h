@@ -52,7 +52,7 @@ public:
         entry->SetNextTime(at);
         return entry;
     }
-    std::filesystem::path UrlDat() const { return paths.ExeFolder() / "url.dat"; }
+    std::filesystem::path UrlDat() const { return paths.DataFolder() / "url.dat"; }
 
     std::string ReadFile(const std::filesystem::path& path) const {
         std::ifstream in(path, std::ios::binary);

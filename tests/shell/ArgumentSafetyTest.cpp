@@ -143,7 +143,7 @@ protected:
         case Way::kUrlDat: {
             TUrlList list(clock);
             list.AddKey("key")->Url = url;
-            list.SaveUrlFile(paths.ExeFolder() / "url.dat");
+            list.SaveUrlFile(paths.DataFolder() / "url.dat");
             StartProgram();
             ASSERT_EQ(app->Top()->Urls().Count(), 1);
             OpenByTheDispatcher(*app->Top()->Urls().UrlAt(0));
@@ -156,11 +156,11 @@ protected:
             app->Context().frmMain->ybOpenURLBtnClick();
             break;
         case Way::kInstallFile:
-            Write(paths.ExeFolder() / "test.sch", line + "\r\n");
-            InstallAndOpen(SplitInstallLines(*Read(paths.ExeFolder() / "test.sch")));
+            Write(paths.DataFolder() / "test.sch", line + "\r\n");
+            InstallAndOpen(SplitInstallLines(*Read(paths.DataFolder() / "test.sch")));
             break;
         case Way::kInfoFile:
-            Write(paths.ExeFolder() / "info.pb", JoinCommaText({"event", url}) + "\r\n");
+            Write(paths.DataFolder() / "info.pb", JoinCommaText({"event", url}) + "\r\n");
             StartProgram();
             app->Context().frmMain->ybWebBtnClick();
             break;

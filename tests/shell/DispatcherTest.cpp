@@ -147,20 +147,20 @@ TEST_F(DispatcherTest, FiredEntriesAreRetiredOrReArmedFromTheMomentOfFiring) {
 
     const TUrl* once = Top().UrlList->GetUrl("once");
     EXPECT_EQ(once->Active(), 0);
-    EXPECT_DOUBLE_EQ(once->NextTime(), now - 3 * kMinute);
+    EXPECT_DOUBLE_EQ(once->GetNextTime(), now - 3 * kMinute);
     const TUrl* interval = Top().UrlList->GetUrl("interval");
     EXPECT_EQ(interval->Active(), 1);
-    EXPECT_NEAR(interval->NextTime(), firedAt + 2.0 / 24, 1e-9);
+    EXPECT_NEAR(interval->GetNextTime(), firedAt + 2.0 / 24, 1e-9);
     const TUrl* daily = Top().UrlList->GetUrl("daily");
     EXPECT_EQ(daily->Active(), 1);
-    EXPECT_EQ(FormatDateTime(daily->NextTime()), "2026/12/17 09:30:00");
+    EXPECT_EQ(FormatDateTime(daily->GetNextTime()), "2026/12/17 09:30:00");
 
     TUrlList saved(clock);
     saved.LoadUrlFile(UrlDat());
     ASSERT_EQ(saved.Count(), 3);
     EXPECT_EQ(saved.GetUrl("once")->Active(), 0);
     EXPECT_EQ(saved.GetUrl("once")->Kind, 0);
-    EXPECT_NEAR(saved.GetUrl("interval")->NextTime(), firedAt + 2.0 / 24, 1e-9);
+    EXPECT_NEAR(saved.GetUrl("interval")->GetNextTime(), firedAt + 2.0 / 24, 1e-9);
 }
 
 // A page that did not open is kept where the user can open it by hand, and the user hears
@@ -185,7 +185,7 @@ TEST_F(DispatcherTest, EntryThatDidNotOpenWaitsInThePopupAndTheUserIsToldOnce) {
     ASSERT_NE(saved.GetUrl("once"), nullptr);
     EXPECT_EQ(saved.GetUrl("once")->Url, "http://example.com/once");
     EXPECT_EQ(saved.GetUrl("once")->Active(), 1);
-    EXPECT_DOUBLE_EQ(saved.GetUrl("once")->NextTime(), now - 3 * kMinute);
+    EXPECT_DOUBLE_EQ(saved.GetUrl("once")->GetNextTime(), now - 3 * kMinute);
     EXPECT_EQ(Top().CountDueEntries(), 0);
 
     // Later failures join the list without another box; a page that opens again resets that.
@@ -225,7 +225,7 @@ TEST_P(StoredStorm, EntryIsDisarmedAfterOneFiringAndNamed) {
     storm->IntervalType = c.intervalType;
     storm->Interval = c.interval;
     TUrl* other = Entry("every two hours", -30, 1);
-    const double otherNext = other->NextTime();
+    const double otherNext = other->GetNextTime();
     Top().Timer1Timer();
     ASSERT_EQ(Launched(), std::vector<std::string>{"http://example.com/storm"});
 
@@ -243,17 +243,14 @@ TEST_P(StoredStorm, EntryIsDisarmedAfterOneFiringAndNamed) {
     saved.LoadUrlFile(UrlDat());
     EXPECT_EQ(saved.GetUrl("storm")->Active(), 0);
     EXPECT_EQ(saved.GetUrl("every two hours")->Active(), 1);
-    EXPECT_DOUBLE_EQ(saved.GetUrl("every two hours")->NextTime(), otherNext);
+    EXPECT_DOUBLE_EQ(saved.GetUrl("every two hours")->GetNextTime(), otherNext);
 }
 
-INSTANTIATE_TEST_SUITE_P(Intervals, StoredStorm,
-                         testing::Values(StormCase{"ZeroMinutes", 2, 0},
-                                         StormCase{"NegativeHours", 1, -3},
-                                         StormCase{"ZeroDays", 0, 0},
-                                         StormCase{"MostNegative", 2, INT32_MIN}),
-                         [](const testing::TestParamInfo<StormCase>& row) {
-                             return row.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Intervals, StoredStorm,
+    testing::Values(StormCase{"ZeroMinutes", 2, 0}, StormCase{"NegativeHours", 1, -3},
+                    StormCase{"ZeroDays", 0, 0}, StormCase{"MostNegative", 2, INT32_MIN}),
+    [](const testing::TestParamInfo<StormCase>& row) { return row.param.name; });
 
 // A tick that comes a moment before a daily entry's time counts it as due; the entry is then
 // armed for tomorrow, not again for the same time, which the wake-up just after would open a
@@ -261,10 +258,10 @@ INSTANTIATE_TEST_SUITE_P(Intervals, StoredStorm,
 TEST_F(DispatcherTest, PassJustBeforeADailyTimeOpensItOnce) {
     TUrl* daily = Entry("daily", 0, 2); // 09:30 every day
     daily->SetNextTime(StrToDateTime("2026/12/17 09:30:00").value());
-    clock.Set(daily->NextTime() - 0.3 / 86400);
+    clock.Set(daily->GetNextTime() - 0.3 / 86400);
     Top().Timer1Timer();
     ASSERT_EQ(Launched(), std::vector<std::string>{"http://example.com/daily"});
-    EXPECT_EQ(FormatDateTime(daily->NextTime()), "2026/12/18 09:30:00");
+    EXPECT_EQ(FormatDateTime(daily->GetNextTime()), "2026/12/18 09:30:00");
 
     clock.Set(StrToDateTime("2026/12/17 09:30:00").value() + 0.01 / 86400);
     Top().WakeTimerTimeout();
@@ -312,17 +309,17 @@ TEST_F(DispatcherTest, WaitingPageOpenedOrRemovedFromTheListFiresItsEntry) {
     hourly->Interval = 1;
     Top().Timer1Timer();
     ASSERT_EQ(PopupKeys(), std::vector<std::string>{"hourly"});
-    EXPECT_DOUBLE_EQ(hourly->NextTime(), now - 3 * kMinute);
+    EXPECT_DOUBLE_EQ(hourly->GetNextTime(), now - 3 * kMinute);
 
     launcher.failure.clear();
     TfrmPopup& popup = *app->Context().frmPopup;
     popup.lbUrlList->SetItemIndex(0);
     popup.mmExecute->trigger();
     EXPECT_TRUE(PopupKeys().empty());
-    EXPECT_NEAR(hourly->NextTime(), now + 1.0 / 24, 1e-9);
+    EXPECT_NEAR(hourly->GetNextTime(), now + 1.0 / 24, 1e-9);
     TUrlList saved(clock);
     saved.LoadUrlFile(UrlDat());
-    EXPECT_NEAR(saved.GetUrl("hourly")->NextTime(), now + 1.0 / 24, 1e-9);
+    EXPECT_NEAR(saved.GetUrl("hourly")->GetNextTime(), now + 1.0 / 24, 1e-9);
 
     launcher.failure = "ブラウザを起動できません。";
     TUrl* once = Entry("once", 1, 0);
@@ -347,24 +344,24 @@ TEST_F(DispatcherTest, FirstTickAfterFiveSecondsThenEveryMinute) {
 
 TEST_F(DispatcherTest, FailedSaveIsReportedAndTheEditorComesBack) {
     Entry("once", 3, 0);
-    std::filesystem::remove_all(paths.ExeFolder());
-    WriteFile(paths.ExeFolder(), "a file where the folder should be");
+    std::filesystem::remove_all(paths.DataFolder());
+    WriteFile(paths.DataFolder(), "a file where the folder should be");
     Top().Timer1Timer();
     EXPECT_EQ(launcher.launches.size(), 1u);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Error);
     EXPECT_TRUE(app->Context().frmMain->isEnabled());
     EXPECT_EQ(Top().UrlList->GetUrl("once")->Active(), 0);
-    std::filesystem::remove(paths.ExeFolder());
-    std::filesystem::create_directories(paths.ExeFolder());
+    std::filesystem::remove(paths.DataFolder());
+    std::filesystem::create_directories(paths.DataFolder());
 }
 
 // A box raised by a pass does not wait for its answer: a box left up overnight holds back no
 // page. A save that fails again updates the box that is up instead of adding another.
 TEST_F(DispatcherTest, MessageBoxesDoNotHoldUpTheDispatcher) {
     Entry("once", 3, 0);
-    std::filesystem::remove_all(paths.ExeFolder());
-    WriteFile(paths.ExeFolder(), "a file where the folder should be");
+    std::filesystem::remove_all(paths.DataFolder());
+    WriteFile(paths.DataFolder(), "a file where the folder should be");
     Top().Timer1Timer();
     ASSERT_EQ(dialogs.notices.size(), 1u);
     EXPECT_TRUE(dialogs.notices.count(NoticeKind::SaveFailed));
@@ -380,8 +377,8 @@ TEST_F(DispatcherTest, MessageBoxesDoNotHoldUpTheDispatcher) {
         EXPECT_EQ(box.notice, NoticeKind::SaveFailed) << box.text.toStdString();
     }
 
-    std::filesystem::remove(paths.ExeFolder());
-    std::filesystem::create_directories(paths.ExeFolder());
+    std::filesystem::remove(paths.DataFolder());
+    std::filesystem::create_directories(paths.DataFolder());
     Top().Timer1Timer();
     Top().UrlList->AddKey("stored");
     ASSERT_TRUE(Top().SaveUrls());

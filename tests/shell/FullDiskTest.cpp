@@ -25,7 +25,7 @@ class FullDisk : public testing::Test, public AppFixture {
 protected:
     void SetUp() override {
         mounted = ::geteuid() == 0 &&
-                  ::mount("tmpfs", paths.ExeFolder().c_str(), "tmpfs", 0, "size=128k") == 0;
+                  ::mount("tmpfs", paths.DataFolder().c_str(), "tmpfs", 0, "size=128k") == 0;
         std::printf("url.dat on %s\n", mounted ? "a 128 KiB tmpfs" : "a file-size limit");
         Start();
         Top().BrowserPath = "\"/usr/bin/web\"";
@@ -53,13 +53,13 @@ protected:
         LetSpaceReturn();
         Stop();
         if (mounted) {
-            ::umount2(paths.ExeFolder().c_str(), MNT_DETACH);
+            ::umount2(paths.DataFolder().c_str(), MNT_DETACH);
         }
     }
 
     void FillTheDisk() {
         if (mounted) {
-            std::ofstream filler(paths.ExeFolder() / "filler", std::ios::binary);
+            std::ofstream filler(paths.DataFolder() / "filler", std::ios::binary);
             const std::string block(4096, 'x');
             while (filler.write(block.data(), block.size())) {
             }
@@ -74,7 +74,7 @@ protected:
     }
     void LetSpaceReturn() {
         if (mounted) {
-            std::filesystem::remove(paths.ExeFolder() / "filler");
+            std::filesystem::remove(paths.DataFolder() / "filler");
         }
         if (limited) {
             setrlimit(RLIMIT_FSIZE, &savedLimit);
@@ -84,7 +84,7 @@ protected:
     }
     std::vector<std::string> FolderNames() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(paths.ExeFolder())) {
+        for (const auto& entry : std::filesystem::directory_iterator(paths.DataFolder())) {
             names.push_back(entry.path().filename().string());
         }
         std::sort(names.begin(), names.end());
@@ -131,8 +131,8 @@ TEST_F(FullDisk, SaveFailsClearlyKeepsTheOldFileAndSucceedsOnceSpaceReturns) {
     TUrlList saved(clock);
     saved.LoadUrlFile(UrlDat());
     ASSERT_EQ(saved.Count(), Top().Urls().Count());
-    EXPECT_DOUBLE_EQ(saved.GetUrl("due every hour")->NextTime(), due->NextTime());
-    EXPECT_GT(due->NextTime(), clock.Now());
+    EXPECT_DOUBLE_EQ(saved.GetUrl("due every hour")->GetNextTime(), due->GetNextTime());
+    EXPECT_GT(due->GetNextTime(), clock.Now());
 }
 
 } // namespace

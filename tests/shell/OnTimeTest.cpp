@@ -160,7 +160,7 @@ TEST_F(OnTime, JumpForwardFiresEachMissedEntryOnce) {
     Top().CheckAtOnce();
     EXPECT_TRUE(launcher.launches.empty());
     EXPECT_THAT(PopupKeys(), ElementsAre("once", "daily at nine", "every minute"));
-    EXPECT_NEAR(Top().UrlList->GetUrl("every minute")->NextTime(), start + 3 * kHour + kMinute,
+    EXPECT_NEAR(Top().UrlList->GetUrl("every minute")->GetNextTime(), start + 3 * kHour + kMinute,
                 1e-9);
     Top().CheckAtOnce();
     Top().Timer1Timer();

@@ -360,14 +360,14 @@ TEST_F(SimulatedWeek, EveryDueTimeOpensOnceInOrderAndUrlDatFollowsTheRules) {
 
     const auto checkUrlDat = [&](const char* when) {
         TUrlList saved(clock);
-        saved.LoadUrlFile(paths.ExeFolder() / "url.dat");
+        saved.LoadUrlFile(paths.DataFolder() / "url.dat");
         ASSERT_EQ(saved.Count(), static_cast<int>(model.size()));
         for (int i = 0; i < saved.Count(); ++i) {
             const TUrl& got = *saved.UrlAt(i);
             const ModelEntry& want = model[static_cast<std::size_t>(i)];
             ASSERT_EQ(got.KeyName, want.key) << when;
             ASSERT_EQ(got.Active() != 0, want.active) << want.key << " " << when;
-            ASSERT_NEAR(got.NextTime(), want.next, 0.001 / 86400) << want.key << " " << when;
+            ASSERT_NEAR(got.GetNextTime(), want.next, 0.001 / 86400) << want.key << " " << when;
         }
     };
     checkUrlDat("when stored");
@@ -382,9 +382,9 @@ TEST_F(SimulatedWeek, EveryDueTimeOpensOnceInOrderAndUrlDatFollowsTheRules) {
     std::bernoulli_distribution beforeAMinute(1.0 / 3);
     const double start = clock.utc;
     const auto wakeAt = [&] {
-        return top.WakeTimer->isActive() ? clock.utc + top.WakeTimer->interval() / 1000.0 +
-                                               late(random)
-                                         : INFINITY;
+        return top.WakeTimer->isActive()
+                   ? clock.utc + top.WakeTimer->interval() / 1000.0 + late(random)
+                   : INFINITY;
     };
     top.Timer1->stop();
     double nextWake = wakeAt();

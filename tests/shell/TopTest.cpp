@@ -69,7 +69,7 @@ TEST_F(ResidentFormTest, EntriesSurviveARestart) {
     Start();
     ASSERT_EQ(Top().UrlList->Count(), 1);
     EXPECT_EQ(Top().UrlList->UrlAt(0)->Url, "http://news.example/");
-    EXPECT_EQ(Top().UrlList->UrlAt(0)->NextTime(), 40000.5);
+    EXPECT_EQ(Top().UrlList->UrlAt(0)->GetNextTime(), 40000.5);
 }
 
 TEST_F(ResidentFormTest, DamagedUrlDatIsMovedAsideAndNeverOverwritten) {
@@ -216,7 +216,7 @@ TEST_F(ResidentFormTest, UrlListViewItemIsHiddenWhileThePopupListsNothing) {
 TEST_F(ResidentFormTest, EventInfoCommandsFollowTheInfoFile) {
     Start(Controls::WhenFirstNeeded);
     TfrmMain& editor = *app->Context().frmMain;
-    const std::filesystem::path infoFile = paths.ExeFolder() / "info.pb";
+    const std::filesystem::path infoFile = paths.DataFolder() / "info.pb";
     const struct {
         bool file;
         bool editorClosedFirst; // shown anew, or brought forward while open

@@ -39,24 +39,24 @@ TEST_F(StartupErrors, UnreadableUrlDatIsLeftAloneAndEverySaveSaysWhy) {
     Stop(); // the exit's save is skipped: the user heard why at start
     EXPECT_TRUE(std::filesystem::is_directory(UrlDat()));
     EXPECT_EQ(dialogs.shown.size(), 2u);
-    for (const auto& entry : std::filesystem::directory_iterator(paths.ExeFolder())) {
+    for (const auto& entry : std::filesystem::directory_iterator(paths.DataFolder())) {
         EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos);
     }
 }
 
 // Whether url.dat exists cannot be told when its folder's path loops (or cannot be searched).
 TEST_F(StartupErrors, UrlDatThatCannotBeLookedAtIsReportedAndStartUpGoesOn) {
-    std::filesystem::remove_all(paths.ExeFolder());
-    std::filesystem::create_directory_symlink(paths.ExeFolder(), paths.ExeFolder());
+    std::filesystem::remove_all(paths.DataFolder());
+    std::filesystem::create_directory_symlink(paths.DataFolder(), paths.DataFolder());
     Start();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_THAT(LastText(), HasSubstr("確かめられません"));
     EXPECT_FALSE(Top().IsFirstRun()); // no welcome, no Startup entry made
     EXPECT_NE(app->Context().frmKanban, nullptr);
     Stop();
-    EXPECT_TRUE(std::filesystem::is_symlink(paths.ExeFolder())); // nothing was written there
-    std::filesystem::remove(paths.ExeFolder());
-    std::filesystem::create_directory(paths.ExeFolder());
+    EXPECT_TRUE(std::filesystem::is_symlink(paths.DataFolder())); // nothing was written there
+    std::filesystem::remove(paths.DataFolder());
+    std::filesystem::create_directory(paths.DataFolder());
 }
 
 // Every form is made even when one of them meets an error of the system on the way.
@@ -64,7 +64,7 @@ class ThrowingPaths final : public Paths {
 public:
     explicit ThrowingPaths(const Paths& real) : real_(real) {}
     std::filesystem::path ExecutablePath() const override { return real_.ExecutablePath(); }
-    std::filesystem::path ExeFolder() const override {
+    std::filesystem::path DataFolder() const override {
         throw std::filesystem::filesystem_error("folder lookup",
                                                 std::make_error_code(std::errc::io_error));
     }
@@ -99,8 +99,8 @@ TEST_F(StartupErrors, RepeatedSaveErrorShowsOneBoxAtATime) {
     due->Kind = 0;
     due->SetActive(1);
     due->SetNextTime(clock.Now() - kOneHour);
-    std::filesystem::remove_all(paths.ExeFolder());
-    WriteFile(paths.ExeFolder(), "a file where the folder should be");
+    std::filesystem::remove_all(paths.DataFolder());
+    WriteFile(paths.DataFolder(), "a file where the folder should be");
     EXPECT_FALSE(Top().SaveUrls());
     Top().Timer1Timer();
     EXPECT_EQ(launcher.launches.size(), 1u); // the tick ran and fired
@@ -109,8 +109,8 @@ TEST_F(StartupErrors, RepeatedSaveErrorShowsOneBoxAtATime) {
     for (const auto& box : dialogs.shown) {
         EXPECT_EQ(box.notice, NoticeKind::SaveFailed);
     }
-    std::filesystem::remove(paths.ExeFolder());
-    std::filesystem::create_directory(paths.ExeFolder());
+    std::filesystem::remove(paths.DataFolder());
+    std::filesystem::create_directory(paths.DataFolder());
 }
 
 } // namespace

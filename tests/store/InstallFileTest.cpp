@@ -67,7 +67,7 @@ TEST_F(InstallFileTest, HarvestedLinesReadBackWhole) {
     EXPECT_EQ(first.DelFlag, 0);
     EXPECT_EQ(first.Setsumei, " ");
     EXPECT_EQ(first.Active(), 0);
-    EXPECT_EQ(first.NextTime(), 0);
+    EXPECT_EQ(first.GetNextTime(), 0);
     EXPECT_EQ(list.UrlAt(1)->KeyName, "\x95\x5c\x8e\xa6");
 }
 
@@ -115,7 +115,7 @@ TEST_P(InstallFields, ReadAsTheKindAndDateAllow) {
     EXPECT_EQ(url.DelFlag, c.delFlag);
     EXPECT_EQ(url.Setsumei, c.setsumei);
     EXPECT_EQ(url.Active(), 0);
-    EXPECT_EQ(url.NextTime(), 0);
+    EXPECT_EQ(url.GetNextTime(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

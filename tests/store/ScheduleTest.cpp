@@ -53,7 +53,7 @@ TEST_P(ArmingAnEntry, GivesTheNextDueTime) {
     url.SetActive(1);
     url.UpdateNextTime();
     if (c.expected == nullptr) {
-        EXPECT_EQ(url.GetNextTime(), 0.0) << FormatDateTime(url.NextTime());
+        EXPECT_EQ(url.GetNextTime(), 0.0) << FormatDateTime(url.GetNextTime());
         EXPECT_EQ(url.Active(), 0);
     } else {
         EXPECT_EQ(FormatDateTime(url.GetNextTime()), c.expected);
@@ -153,7 +153,7 @@ TEST(Schedule, IntervalCountsFromTheMomentOfFiring) {
     url.UpdateNextTime();
     clock.Set(At("2003/04/10 13:18:04"));
     url.UpdateNextTime();
-    EXPECT_EQ(FormatDateTime(url.NextTime()), "2003/04/10 16:18:04");
+    EXPECT_EQ(FormatDateTime(url.GetNextTime()), "2003/04/10 16:18:04");
 }
 
 TEST(Schedule, InactiveEntryIsLeftAlone) {
@@ -164,7 +164,7 @@ TEST(Schedule, InactiveEntryIsLeftAlone) {
     url.Interval = 1;
     url.SetNextTime(123.5);
     url.UpdateNextTime();
-    EXPECT_EQ(url.NextTime(), 123.5);
+    EXPECT_EQ(url.GetNextTime(), 123.5);
     EXPECT_EQ(url.Active(), 0);
 }
 
@@ -213,7 +213,7 @@ TEST(Schedule, CopyTakesEverythingButTheDescription) {
     EXPECT_EQ(target.Setsumei, "kept");
     EXPECT_EQ(target.KeyName, "key");
     EXPECT_EQ(target.Url, "http://example.com/");
-    EXPECT_EQ(target.NextTime(), 1234.5);
+    EXPECT_EQ(target.GetNextTime(), 1234.5);
     EXPECT_EQ(target.Active(), 1);
     EXPECT_EQ(target.Kind, 2);
     EXPECT_EQ(target.SiteiTime, 99.25);

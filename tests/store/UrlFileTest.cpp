@@ -132,7 +132,7 @@ TEST_F(UrlFileTest, FieldsRoundTripAndStayAsStored) {
     EXPECT_EQ(Hex(loaded.KeyAt(0)), Hex(key));
     EXPECT_EQ(Hex(read->Url), Hex(url));
     EXPECT_EQ(read->Active(), 1);
-    EXPECT_EQ(read->NextTime(), 100.0);
+    EXPECT_EQ(read->GetNextTime(), 100.0);
     EXPECT_EQ(read->Interval, 15);
     EXPECT_EQ(read->Setsumei, "");
     EXPECT_EQ(loaded.UrlAt(1)->Url, "");

@@ -61,7 +61,7 @@ std::filesystem::path XdgPaths::ExecutablePath() const {
     return FromQt(QCoreApplication::applicationFilePath());
 }
 
-std::filesystem::path XdgPaths::ExeFolder() const {
+std::filesystem::path XdgPaths::DataFolder() const {
     const std::filesystem::path folder =
         DataFolderFor(ExecutablePath().parent_path(),
                       XdgBaseFolder("XDG_DATA_HOME", HomeFolder() / ".local/share"));

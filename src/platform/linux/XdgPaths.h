@@ -24,7 +24,7 @@ std::filesystem::path DataFolderFor(const std::filesystem::path& programFolder,
 class XdgPaths final : public Paths {
 public:
     std::filesystem::path ExecutablePath() const override;
-    std::filesystem::path ExeFolder() const override;
+    std::filesystem::path DataFolder() const override;
     std::filesystem::path TempFolder() const override;
     std::filesystem::path StartupFolder() const override;
     std::filesystem::path FavoritesFolder() const override;

@@ -57,8 +57,8 @@ std::wstring LowerCase(const std::wstring& text) {
 
 std::optional<std::array<BYTE, 32>> Sha256(const void* data, std::size_t size) {
     BCRYPT_ALG_HANDLE algorithm = nullptr;
-    if (!BCRYPT_SUCCESS(::BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM,
-                                                      nullptr, 0))) {
+    if (!BCRYPT_SUCCESS(
+            ::BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0))) {
         return std::nullopt;
     }
     std::optional<std::array<BYTE, 32>> digest;

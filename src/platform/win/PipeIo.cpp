@@ -61,8 +61,8 @@ bool TimeLeft(Deadline deadline) {
 } // namespace
 
 DWORD MillisecondsUntil(Deadline deadline) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
         return 0;
     }
@@ -79,8 +79,8 @@ bool WriteAllBefore(HANDLE pipe, std::string_view bytes, Deadline deadline, HAND
         overlapped.hEvent = done.Get();
         ::ResetEvent(done.Get());
         DWORD written = 0;
-        const BOOL started = ::WriteFile(pipe, bytes.data(), static_cast<DWORD>(bytes.size()),
-                                         nullptr, &overlapped);
+        const BOOL started =
+            ::WriteFile(pipe, bytes.data(), static_cast<DWORD>(bytes.size()), nullptr, &overlapped);
         if (Finish(pipe, started, overlapped, written, deadline, stop) != IoEnd::kDone) {
             return false;
         }

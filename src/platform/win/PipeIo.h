@@ -18,8 +18,7 @@ using Deadline = std::chrono::steady_clock::time_point;
 // Milliseconds left until the deadline, for the calls that wait; 0 once it has passed.
 DWORD MillisecondsUntil(Deadline deadline);
 
-bool WriteAllBefore(HANDLE pipe, std::string_view bytes, Deadline deadline,
-                    HANDLE stop = nullptr);
+bool WriteAllBefore(HANDLE pipe, std::string_view bytes, Deadline deadline, HANDLE stop = nullptr);
 // One line, its '\n' included; empty on time-out, hang-up, or a line longer than `limit`.
 std::optional<std::string> ReadLineBefore(HANDLE pipe, std::size_t limit, Deadline deadline,
                                           HANDLE stop = nullptr);

@@ -15,8 +15,7 @@ bool RegisterWindowClass(WNDPROC receive) {
     windowClass.lpfnWndProc = receive;
     windowClass.hInstance = ::GetModuleHandleW(nullptr);
     windowClass.lpszClassName = kClassName;
-    return ::RegisterClassExW(&windowClass) != 0 ||
-           ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    return ::RegisterClassExW(&windowClass) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 } // namespace
@@ -28,10 +27,9 @@ std::unique_ptr<SessionWindow> SessionWindow::Start(Callbacks callbacks) {
     }
     std::promise<HWND> made;
     std::future<HWND> madeWindow = made.get_future();
-    window->thread_ = std::thread(
-        [self = window.get(), made = std::move(made)]() mutable {
-            self->Run([&made](HWND handle) { made.set_value(handle); });
-        });
+    window->thread_ = std::thread([self = window.get(), made = std::move(made)]() mutable {
+        self->Run([&made](HWND handle) { made.set_value(handle); });
+    });
     window->window_ = madeWindow.get();
     if (!window->window_) {
         window->thread_.join();
@@ -41,8 +39,8 @@ std::unique_ptr<SessionWindow> SessionWindow::Start(Callbacks callbacks) {
 }
 
 SessionWindow::SessionWindow(Callbacks callbacks)
-    : callbacks_(std::move(callbacks)),
-      endHandled_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+    : callbacks_(std::move(callbacks)), endHandled_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+}
 
 SessionWindow::~SessionWindow() {
     if (thread_.joinable()) {
@@ -73,8 +71,7 @@ void SessionWindow::Run(std::function<void(HWND)> made) {
     }
 }
 
-LRESULT CALLBACK SessionWindow::Receive(HWND window, UINT message, WPARAM wParam,
-                                        LPARAM lParam) {
+LRESULT CALLBACK SessionWindow::Receive(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         ::SetWindowLongPtrW(window, GWLP_USERDATA,
@@ -90,8 +87,7 @@ LRESULT CALLBACK SessionWindow::Receive(HWND window, UINT message, WPARAM wParam
     case WM_ENDSESSION:
         if (wParam) {
             self->TellEnd();
-            ::WaitForSingleObject(self->endHandled_.Get(),
-                                  static_cast<DWORD>(kEndGrace.count()));
+            ::WaitForSingleObject(self->endHandled_.Get(), static_cast<DWORD>(kEndGrace.count()));
         }
         return 0;
     case WM_CLOSE:

@@ -1,11 +1,11 @@
+#include "CallCounter.h"
+#include "ScratchFolder.h"
 #include "platform/win/HandOverClient.h"
 #include "platform/win/HandOverServer.h"
 #include "platform/win/InstanceNames.h"
 #include "platform/win/PipeIo.h"
 #include "platform/win/UserSid.h"
 #include "platform/win/WideText.h"
-#include "CallCounter.h"
-#include "ScratchFolder.h"
 
 #include <aclapi.h>
 
@@ -126,8 +126,8 @@ class ScriptedHolder {
 public:
     ScriptedHolder(const std::filesystem::path& folder, std::string answer)
         : pipe_(::CreateNamedPipeW(HandOverPipeName(folder).c_str(), PIPE_ACCESS_DUPLEX,
-                                   PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 256, 256,
-                                   0, nullptr)),
+                                   PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 256, 256, 0,
+                                   nullptr)),
           answer_(std::move(answer)) {
         if (pipe_) {
             thread_ = std::thread([this] { Serve(); });
@@ -189,7 +189,8 @@ TEST(HandOver, AskerTakesOnlyTheAnswerAsShown) {
         ScratchFolder data;
         ScriptedHolder holder(data.Path(), c.answer);
         ASSERT_TRUE(holder.Listening()) << c.what;
-        const milliseconds timeout = c.expected == HandOverAnswer::kShown ? kPatience : kShortTimeout;
+        const milliseconds timeout =
+            c.expected == HandOverAnswer::kShown ? kPatience : kShortTimeout;
         EXPECT_EQ(AskHolderToShow(data.Path(), timeout), c.expected) << c.what;
         EXPECT_EQ(holder.Heard(), "show\n") << c.what;
     }

@@ -1,7 +1,7 @@
-#include "platform/win/InstanceNames.h"
-#include "platform/win/KernelHandle.h"
 #include "platform/win/NamedMutexLock.h"
 #include "ScratchFolder.h"
+#include "platform/win/InstanceNames.h"
+#include "platform/win/KernelHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +34,9 @@ TEST(NamedMutexLock, OneHolderPerFolderUntilItGoes) {
     EXPECT_FALSE(first->TookOverAbandoned());
 
     EXPECT_FALSE(NamedMutexLock::TryAcquire(data.Path())) << "from the thread that holds it";
-    EXPECT_FALSE(std::async(std::launch::async, [&data] {
-                     return NamedMutexLock::TryAcquire(data.Path()) != nullptr;
-                 }).get())
+    EXPECT_FALSE(std::async(std::launch::async,
+                            [&data] { return NamedMutexLock::TryAcquire(data.Path()) != nullptr; })
+                     .get())
         << "from another thread";
     EXPECT_TRUE(NamedMutexLock::TryAcquire(other.Path()));
 
@@ -72,8 +72,7 @@ TEST(NamedMutexLock, FolderIsTheSameHoweverItIsSpelt) {
         {"upper case", [](const fs::path& p) { return fs::path(UpperCase(p.wstring())); }, true},
         {"trailing backslash", [](const fs::path& p) { return fs::path(p.wstring() + L'\\'); },
          true},
-        {"trailing slashes", [](const fs::path& p) { return fs::path(p.wstring() + L"//"); },
-         true},
+        {"trailing slashes", [](const fs::path& p) { return fs::path(p.wstring() + L"//"); }, true},
         {"forward slashes",
          [](const fs::path& p) {
              std::wstring text = p.wstring();
@@ -147,10 +146,9 @@ public:
         const KernelHandle heldForChild(Inheritable(held_.Get()));
         const KernelHandle selfForChild(Inheritable(::GetCurrentProcess()));
         const fs::path program = ProgramBesideThisOne(L"win_lock_holder.exe");
-        std::wstring commandLine = L'"' + program.wstring() + L"\" " +
-                                   HandleText(heldForChild.Get()) + L' ' +
-                                   HandleText(selfForChild.Get()) + L" \"" + folder.wstring() +
-                                   L'"';
+        std::wstring commandLine =
+            L'"' + program.wstring() + L"\" " + HandleText(heldForChild.Get()) + L' ' +
+            HandleText(selfForChild.Get()) + L" \"" + folder.wstring() + L'"';
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION started{};
@@ -208,8 +206,8 @@ TEST(NamedMutexLock, LockOfACopyThatWasKilledIsTakenOver) {
 
         KernelHandle stillOpen;
         if (c.mutexOutlivesIt) {
-            stillOpen = KernelHandle(
-                ::OpenMutexW(SYNCHRONIZE, FALSE, LockMutexName(data.Path()).c_str()));
+            stillOpen =
+                KernelHandle(::OpenMutexW(SYNCHRONIZE, FALSE, LockMutexName(data.Path()).c_str()));
             ASSERT_TRUE(stillOpen) << c.what;
         }
         ASSERT_TRUE(holder.Kill()) << c.what;

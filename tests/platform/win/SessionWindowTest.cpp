@@ -17,8 +17,8 @@ bool TopLevelWindowsMissingUnderWine() {
         if (!ntdll || !::GetProcAddress(ntdll, "wine_get_version")) {
             return false;
         }
-        const HWND probe = ::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 0, 0,
-                                             nullptr, nullptr, nullptr, nullptr);
+        const HWND probe = ::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 0, 0, nullptr,
+                                             nullptr, nullptr, nullptr);
         if (!probe) {
             return true;
         }
@@ -98,8 +98,8 @@ TEST_F(SessionWindowTest, ClockSetAndWakingAreToldAsTimeChanges) {
 
 TEST_F(SessionWindowTest, ClockSetIsHeardAsABroadcastToAllWindows) {
     DWORD_PTR ignored = 0;
-    ASSERT_TRUE(::SendMessageTimeoutW(HWND_BROADCAST, WM_TIMECHANGE, 0, 0, SMTO_ABORTIFHUNG,
-                                      10000, &ignored));
+    ASSERT_TRUE(::SendMessageTimeoutW(HWND_BROADCAST, WM_TIMECHANGE, 0, 0, SMTO_ABORTIFHUNG, 10000,
+                                      &ignored));
     EXPECT_TRUE(changes_.WaitFor(1));
 }
 
@@ -144,8 +144,7 @@ TEST(SessionWindow, SessionEndIsToldOnceWhenItReallyEnds) {
                 EXPECT_TRUE(answer) << c.what << ": the session may end";
             }
         }
-        EXPECT_EQ(ends.WaitFor(1, std::chrono::milliseconds(c.ends ? 20000 : 0)), c.ends)
-            << c.what;
+        EXPECT_EQ(ends.WaitFor(1, std::chrono::milliseconds(c.ends ? 20000 : 0)), c.ends) << c.what;
         EXPECT_EQ(ends.Count(), c.ends ? 1 : 0) << c.what;
         // Still there for the clock after all that.
         ASSERT_TRUE(::IsWindow(window->Handle())) << c.what;
@@ -168,9 +167,8 @@ TEST(SessionWindow, SessionEndWaitsUntilTheProgramHasEnded) {
         auto window = SessionWindow::Start({ends.Callback(), [] {}});
         ASSERT_TRUE(window) << c.what;
         const HWND handle = window->Handle();
-        std::future<void> answered = std::async(std::launch::async, [handle] {
-            ::SendMessageW(handle, WM_ENDSESSION, TRUE, 0);
-        });
+        std::future<void> answered = std::async(
+            std::launch::async, [handle] { ::SendMessageW(handle, WM_ENDSESSION, TRUE, 0); });
         ASSERT_TRUE(ends.WaitFor(1)) << c.what;
         EXPECT_EQ(answered.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
             << c.what << ": answered before the program was done";

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <filesystem>
+
+namespace pagebell {
+
+// The user's folders as the shell names them; empty when the shell names none.
+std::filesystem::path FavoritesFolder();
+std::filesystem::path StartupFolder();
+
+} // namespace pagebell

@@ -34,7 +34,7 @@ Glide PlanGlide(const TaskbarPosition& taskbar, QSize screen, const QRect& banne
     const QString hint = QStringLiteral("通常はここのアイコンを右クリックして追加します。");
     const int toRight = screen.width() - (banner.left() + banner.width());
     const int toBottom = screen.height() - (banner.top() + banner.height());
-    const QRect& bar = taskbar.rect;
+    const QRect bar(taskbar.rect.left, taskbar.rect.top, taskbar.rect.width, taskbar.rect.height);
     int distanceX = 0;
     int distanceY = 0;
     Glide glide;

@@ -272,7 +272,7 @@ bool TfrmMain::KeyListHolds(const std::string& keyName) const {
 void TfrmMain::OpenInBrowser(const std::string& url, const QString& caption) {
     const LaunchResult result = app_.services.launcher.Open(Top().GetBrowserPath(), url);
     if (!result.opened) {
-        app_.services.dialogs.ShowError(result.reason, caption);
+        app_.services.dialogs.ShowError(QString::fromStdString(result.reason), caption);
     }
 }
 

@@ -260,7 +260,7 @@ void TfrmPopup::lbUrlListClick() {
     const LaunchResult result = app_.services.launcher.Open(browserPath, copy->Url);
     if (!result.opened) {
         // The item stays so that nothing is lost; the user learns why it did not open.
-        app_.services.dialogs.ShowError(result.reason, windowTitle());
+        app_.services.dialogs.ShowError(QString::fromStdString(result.reason), windowTitle());
         return;
     }
     RemoveRow(row);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 #include <string>
 
 namespace pagebell {
@@ -9,8 +7,8 @@ namespace pagebell {
 // What became of a request to open an address.
 struct LaunchResult {
     bool opened = false;
-    // Why nothing opened, in words for the user; empty when it opened.
-    QString reason;
+    // Why nothing opened, in words for the user (UTF-8); empty when it opened.
+    std::string reason;
 };
 
 // Opens an address in the browser. `browserPath` identifies the browser in double quotes, as

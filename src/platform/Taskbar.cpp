@@ -4,18 +4,20 @@
 
 namespace pagebell {
 
-TaskbarPosition TaskbarFromScreen(const QRect& geometry, const QRect& available) {
-    const int left = available.left() - geometry.left();
-    const int top = available.top() - geometry.top();
-    const int right = geometry.right() - available.right();
-    const int bottom = geometry.bottom() - available.bottom();
+TaskbarPosition TaskbarFromScreen(const ScreenRect& geometry, const ScreenRect& available) {
+    const int geometryRight = geometry.left + geometry.width;
+    const int geometryBottom = geometry.top + geometry.height;
+    const int availableRight = available.left + available.width;
+    const int availableBottom = available.top + available.height;
+    const int left = available.left - geometry.left;
+    const int top = available.top - geometry.top;
+    const int right = geometryRight - availableRight;
+    const int bottom = geometryBottom - availableBottom;
     const std::array<TaskbarPosition, 4> strips{{
-        {TaskbarPosition::kLeft, QRect(geometry.left(), geometry.top(), left, geometry.height())},
-        {TaskbarPosition::kTop, QRect(geometry.left(), geometry.top(), geometry.width(), top)},
-        {TaskbarPosition::kRight,
-         QRect(available.right() + 1, geometry.top(), right, geometry.height())},
-        {TaskbarPosition::kBottom,
-         QRect(geometry.left(), available.bottom() + 1, geometry.width(), bottom)},
+        {TaskbarPosition::kLeft, {geometry.left, geometry.top, left, geometry.height}},
+        {TaskbarPosition::kTop, {geometry.left, geometry.top, geometry.width, top}},
+        {TaskbarPosition::kRight, {availableRight, geometry.top, right, geometry.height}},
+        {TaskbarPosition::kBottom, {geometry.left, availableBottom, geometry.width, bottom}},
     }};
     const std::array<int, 4> depth{left, top, right, bottom};
     TaskbarPosition found;

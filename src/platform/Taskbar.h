@@ -1,8 +1,16 @@
 #pragma once
 
-#include <QRect>
-
 namespace pagebell {
+
+// A rectangle in screen coordinates: its top-left corner and its size.
+struct ScreenRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const ScreenRect&) const = default;
+};
 
 // Where the desktop's panel with the notification area lies: the screen edge it is docked to
 // and its rectangle in screen coordinates. A desktop that reserves no edge gives a left edge
@@ -10,12 +18,12 @@ namespace pagebell {
 struct TaskbarPosition {
     enum Edge { kLeft = 0, kTop = 1, kRight = 2, kBottom = 3 };
     int edge = kLeft;
-    QRect rect{0, 0, 0, 0};
+    ScreenRect rect;
 };
 
 // The panel as the part of the screen that the desktop keeps from windows: the strip between
 // the screen's geometry and its available geometry (the widest strip when there are several).
-TaskbarPosition TaskbarFromScreen(const QRect& geometry, const QRect& available);
+TaskbarPosition TaskbarFromScreen(const ScreenRect& geometry, const ScreenRect& available);
 
 // The panel of the primary screen.
 TaskbarPosition FindTaskbar();

@@ -215,7 +215,7 @@ bool TfrmTop::OpenDueEntry(TUrl* url, QString& failure) {
         return true;
     }
     qCDebug(lcDispatcher, "not opened %s", url->KeyName.c_str());
-    failure = result.reason;
+    failure = QString::fromStdString(result.reason);
     if (app_.frmPopup) {
         app_.frmPopup->AddUrl(url);
     }

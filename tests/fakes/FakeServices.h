@@ -26,14 +26,14 @@ public:
     };
     LaunchResult Open(const std::string& browserPath, const std::string& url) override {
         launches.push_back({browserPath, url});
-        if (failure.isEmpty()) {
+        if (failure.empty()) {
             return {true, {}};
         }
         return {false, failure};
     }
     std::vector<Launch> launches;
     // Set to make every start fail with this reason.
-    QString failure;
+    std::string failure;
 };
 
 // Runs pending events like the real pump but never sleeps; it counts what it was asked.

@@ -15,7 +15,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-namespace pagebell::test {
+namespace pagebell {
+
+void PrintTo(const ScreenRect& rect, std::ostream* out) {
+    *out << "{" << rect.left << ", " << rect.top << ", " << rect.width << ", " << rect.height
+         << "}";
+}
+
+namespace test {
 namespace {
 
 const QString kThanks = QStringLiteral("Pagebellのご利用ありがとうございます。");
@@ -104,10 +111,10 @@ TEST(BannerGlideSteps, NudgesFallOnEveryPeriodthStep) {
 
 struct ScreenCase {
     const char* name;
-    QRect geometry;
-    QRect available;
+    ScreenRect geometry;
+    ScreenRect available;
     int edge;
-    QRect rect;
+    ScreenRect rect;
 };
 
 class TaskbarFromScreenCase : public testing::TestWithParam<ScreenCase> {};
@@ -272,4 +279,5 @@ TEST_F(Banner, YesWithEntriesInstalledLeavesOnlyCloseAndTheEditorsText) {
 }
 
 } // namespace
-} // namespace pagebell::test
+} // namespace test
+} // namespace pagebell

@@ -31,8 +31,8 @@ using testing::IsEmpty;
 using testing::StartsWith;
 
 const char* const kHostileUrl = "https://example.com/a b?q=\"x\"&y='z';$(touch pwned)`id`";
-const QString kNotStarted = QStringLiteral("ブラウザを起動できません。\n");
-const QString kNoBrowser = QStringLiteral("既定のブラウザが見つかりません。");
+const std::string kNotStarted = "ブラウザを起動できません。\n";
+const std::string kNoBrowser = "既定のブラウザが見つかりません。";
 
 std::string Quoted(const fs::path& path) {
     return "\"" + path.string() + "\"";
@@ -73,7 +73,7 @@ TEST_F(LaunchTest, DesktopEntryGetsItsOptionsAndTheAddressAsOneArgument) {
         fs::remove_all(starts);
         const fs::path entry = desktop.InstallEntry("web.desktop", c.exec);
         const LaunchResult result = launcher.Open(Quoted(entry), url);
-        EXPECT_TRUE(result.opened) << c.exec << ": " << result.reason.toStdString();
+        EXPECT_TRUE(result.opened) << c.exec << ": " << result.reason;
         EXPECT_THAT(WaitForStarts(starts, 1), ElementsAre(c.expected)) << c.exec;
     }
 }
@@ -93,7 +93,7 @@ TEST_F(LaunchTest, AddressThatLooksLikeAnOptionIsRefused) {
         for (const char* url : {"--remote-debugging-port=9222", "-new-tab", " \t-new-tab"}) {
             const LaunchResult result = launcher.Open(browserPath, url);
             EXPECT_FALSE(result.opened) << url;
-            EXPECT_THAT(result.reason.toStdString(), StartsWith("「-」で始まるURL")) << url;
+            EXPECT_THAT(result.reason, StartsWith("「-」で始まるURL")) << url;
         }
         ASSERT_TRUE(launcher.Open(browserPath, "https://example.com/after").opened);
         EXPECT_THAT(WaitForStarts(starts, 1), ElementsAre(Start({"https://example.com/after"})))
@@ -134,7 +134,7 @@ TEST_F(LaunchTest, WithoutAKnownBrowserTheHandlerOfTheSchemeOpensIt) {
     for (const std::string& browserPath : browserPaths) {
         fs::remove_all(starts);
         const LaunchResult result = launcher.Open(browserPath, "https://example.com/a b");
-        EXPECT_TRUE(result.opened) << browserPath << ": " << result.reason.toStdString();
+        EXPECT_TRUE(result.opened) << browserPath << ": " << result.reason;
         EXPECT_THAT(WaitForStarts(starts, 1), ElementsAre(Start({"https://example.com/a b"})))
             << browserPath;
     }
@@ -149,7 +149,7 @@ TEST_F(LaunchTest, BrowserThatCannotStartIsReportedWithTheReason) {
         const char* name;
         std::string exec;
         std::string more;
-        QString reasonStart;
+        std::string reasonStart;
     };
     const Case cases[] = {
         // GIO does not load an entry whose program is not installed; nothing else handles web
@@ -162,8 +162,7 @@ TEST_F(LaunchTest, BrowserThatCannotStartIsReportedWithTheReason) {
         const fs::path entry = desktop.InstallEntry("web.desktop", c.exec, c.more);
         const LaunchResult result = launcher.Open(Quoted(entry), "https://example.com/");
         EXPECT_FALSE(result.opened) << c.name;
-        EXPECT_TRUE(result.reason.startsWith(c.reasonStart))
-            << c.name << ": " << result.reason.toStdString();
+        EXPECT_TRUE(result.reason.starts_with(c.reasonStart)) << c.name << ": " << result.reason;
         EXPECT_GT(result.reason.size(), kNotStarted.size()) << c.name;
     }
     EXPECT_THAT(RecordedStarts(starts), IsEmpty());
@@ -172,7 +171,7 @@ TEST_F(LaunchTest, BrowserThatCannotStartIsReportedWithTheReason) {
     const fs::path entry = desktop.InstallEntry("web.desktop", Quoted(recorder) + " %u");
     const LaunchResult result = withoutHelper.Open(Quoted(entry), "https://example.com/");
     EXPECT_FALSE(result.opened);
-    EXPECT_TRUE(result.reason.startsWith(kNotStarted)) << result.reason.toStdString();
+    EXPECT_TRUE(result.reason.starts_with(kNotStarted)) << result.reason;
 }
 
 // What a browser prints, and a browser that lives on, stay out of the program: its standard
@@ -198,7 +197,7 @@ TEST_F(LaunchTest, BrowserOutputStaysOutOfTheProgram) {
         ::close(logFile);
 
         // Had the browser kept the helper's report open, the launch would have timed out.
-        EXPECT_TRUE(result.opened) << browserPath << ": " << result.reason.toStdString();
+        EXPECT_TRUE(result.opened) << browserPath << ": " << result.reason;
         EXPECT_THAT(recorded, ElementsAre(Start({"https://example.com/"}))) << browserPath;
         EXPECT_EQ(ReadFile(log).find("browser"), std::string::npos) << ReadFile(log);
     }
@@ -240,11 +239,11 @@ TEST_P(ActivationTest, CountsAsOpenedOnlyWhenTheApplicationReplies) {
 
     const LaunchResult result = launcher.Open(Quoted(entry), kHostileUrl);
 
-    EXPECT_EQ(result.opened, GetParam().opened) << result.reason.toStdString();
+    EXPECT_EQ(result.opened, GetParam().opened) << result.reason;
     if (GetParam().opened) {
         EXPECT_EQ(ReadFile(record), std::string(kHostileUrl) + '\0');
     } else {
-        EXPECT_TRUE(result.reason.startsWith(kNotStarted)) << result.reason.toStdString();
+        EXPECT_TRUE(result.reason.starts_with(kNotStarted)) << result.reason;
         EXPECT_GT(result.reason.size(), kNotStarted.size());
     }
     EXPECT_THAT(RecordedStarts(starts), IsEmpty()) << "the Exec line was started";

@@ -26,7 +26,7 @@ QString Unquoted(const std::string& browserPath) {
 }
 
 LaunchResult NotStarted(const QString& detail) {
-    return {false, QStringLiteral("ブラウザを起動できません。\n") + detail};
+    return {false, (QStringLiteral("ブラウザを起動できません。\n") + detail).toStdString()};
 }
 
 // QProcess reports a program that cannot be executed; what the program prints is not the
@@ -54,9 +54,10 @@ LaunchResult ProcessLauncher::Open(const std::string& browserPath, const std::st
     const QString address = FromCp932(url);
     // Some browsers trim blanks from their arguments before they look for options.
     if (address.trimmed().startsWith(u'-')) {
-        return {false, QStringLiteral("「-」で始まるURLはブラウザへの指示として読まれるため、"
-                                      "開きません。\n") +
-                           address};
+        return {false, (QStringLiteral("「-」で始まるURLはブラウザへの指示として読まれるため、"
+                                       "開きません。\n") +
+                        address)
+                           .toStdString()};
     }
     const QString browser = Unquoted(browserPath);
     if (!browser.isEmpty() && !browser.endsWith(QStringLiteral(".desktop"))) {
@@ -84,7 +85,7 @@ LaunchResult ProcessLauncher::OpenWithHelper(const QString& entry, const QString
     case opener::kOpened:
         return {true, {}};
     case opener::kNoBrowser:
-        return {false, kNoBrowser};
+        return {false, kNoBrowser.toStdString()};
     case opener::kNotOpened:
         return NotStarted(QString::fromUtf8(run.report).trimmed());
     default:

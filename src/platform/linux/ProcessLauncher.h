@@ -2,6 +2,8 @@
 
 #include "platform/Launcher.h"
 
+#include <QString>
+
 #include <filesystem>
 
 namespace pagebell {

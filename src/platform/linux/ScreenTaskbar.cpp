@@ -7,10 +7,19 @@
 
 namespace pagebell {
 
+namespace {
+
+ScreenRect FromQt(const QRect& rect) {
+    return {rect.left(), rect.top(), rect.width(), rect.height()};
+}
+
+} // namespace
+
 TaskbarPosition FindTaskbar() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? TaskbarFromScreen(screen->geometry(), screen->availableGeometry())
-                  : TaskbarPosition{};
+    return screen
+               ? TaskbarFromScreen(FromQt(screen->geometry()), FromQt(screen->availableGeometry()))
+               : TaskbarPosition{};
 }
 
 } // namespace pagebell

@@ -1,7 +1,10 @@
-# The shell's calls: known folders, shortcut files and the default browser.
+# The shell's calls: known folders, shortcut files, the default browser, opening addresses and
+# the taskbar's place.
 target_sources(pagebell_platform_win PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/AppBarTaskbar.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CommandLine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KnownFolders.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ShellLauncher.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SystemMessage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WinAssociations.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WinShellLink.cpp)

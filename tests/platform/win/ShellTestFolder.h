@@ -16,6 +16,9 @@ public:
                 (L"pagebell-shell-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                  std::to_wstring(made++)) /
                 name;
+        // What a test run that ended early left under the same name is none of this test's.
+        std::error_code ignored;
+        std::filesystem::remove_all(path_.parent_path(), ignored);
         std::filesystem::create_directories(path_);
     }
     ~ShellTestFolder() {

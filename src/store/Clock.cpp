@@ -1,6 +1,7 @@
 #include "store/Clock.h"
 
 #include "store/DateTime.h"
+#include "store/LocalTime.h"
 
 #include <chrono>
 #include <cmath>
@@ -21,14 +22,9 @@ double UnixSecondsNow() {
 // 1970-01-01, the start of the system's clock.
 constexpr double kUnixEpochDay = 25569.0;
 
-// The time zone's offset from UTC at an instant, in seconds. localtime_r reads the zone's
-// rules once per run; mktime would look at the zone file again at every call, that is at
-// every tick.
+// The time zone's offset from UTC at an instant, in seconds.
 long OffsetAt(double unixSeconds) {
-    const auto instant = static_cast<std::time_t>(std::floor(unixSeconds));
-    std::tm local{};
-    localtime_r(&instant, &local);
-    return local.tm_gmtoff;
+    return LocalTimeAt(static_cast<std::time_t>(std::floor(unixSeconds))).offsetSeconds;
 }
 
 } // namespace
@@ -40,11 +36,10 @@ double SystemClock::Now() const {
     const std::time_t seconds =
         static_cast<std::time_t>(duration_cast<std::chrono::seconds>(sinceEpoch).count());
     const int millis = static_cast<int>(duration_cast<milliseconds>(sinceEpoch).count() % 1000);
-    std::tm local{};
-    localtime_r(&seconds, &local);
+    const LocalTime local = LocalTimeAt(seconds);
     const auto value =
-        TryEncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                          local.tm_min, local.tm_sec > 59 ? 59 : local.tm_sec, millis);
+        TryEncodeDateTime(local.year, local.month, local.day, local.hour, local.minute,
+                          local.second > 59 ? 59 : local.second, millis);
     return value.value_or(0.0);
 }
 

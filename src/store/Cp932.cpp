@@ -1,7 +1,7 @@
 #include "store/Cp932.h"
 
-#include <cerrno>
-#include <iconv.h>
+#include "store/EncodingConverter.h"
+
 #include <stdexcept>
 
 namespace pagebell {
@@ -12,37 +12,21 @@ constexpr const char* kCp932 = "CP932";
 
 class Converter {
 public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+    Converter(const char* to, const char* from) : conversion_(to, from) {
+        if (!conversion_.IsOpen()) {
             throw std::runtime_error(std::string("文字コード変換を開始できません: ") + from +
                                      " -> " + to);
         }
     }
-    ~Converter() { iconv_close(cd_); }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
 
     // Converts as much as possible; on a character it cannot convert it stops and returns
     // the number of input bytes consumed so far.
     std::size_t Run(std::string_view input, std::string& output) {
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        char* in = const_cast<char*>(input.data());
-        std::size_t inLeft = input.size();
-        char buffer[1024];
-        while (inLeft > 0) {
-            char* out = buffer;
-            std::size_t outLeft = sizeof buffer;
-            const std::size_t result = iconv(cd_, &in, &inLeft, &out, &outLeft);
-            output.append(buffer, static_cast<std::size_t>(out - buffer));
-            if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
-                break;
-            }
-        }
-        return input.size() - inLeft;
+        return conversion_.Convert(input, output);
     }
 
 private:
-    iconv_t cd_;
+    EncodingConverter conversion_;
 };
 
 char32_t DecodeUtf8At(std::string_view text, std::size_t at) {

@@ -4,15 +4,12 @@
 #include "store/Cp932.h"
 #include "store/InstallFile.h"
 #include "store/InternetShortcut.h"
+#include "store/OsError.h"
+#include "store/OsFile.h"
+#include "store/OsFolder.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace pagebell {
 namespace {
@@ -37,96 +34,42 @@ bool NameOrder(const std::string& a, const std::string& b) {
     return a < b;
 }
 
-std::string Unreadable(const fs::path& path, int error) {
-    return "フォルダ「" + path.string() + "」を読み込めません: " + std::strerror(error);
+std::string Unreadable(const fs::path& path, OsError error) {
+    return "フォルダ「" + path.string() + "」を読み込めません: " + SystemWording(error);
 }
 
-enum class Kind { kFolder, kRegularFile, kOtherFile };
-
-struct Found {
-    std::string name;
-    Kind kind = Kind::kOtherFile;
-};
-
-class OpenFolder {
-public:
-    // Takes the descriptor of an open folder.
-    explicit OpenFolder(int fd) : dir_(fd >= 0 ? ::fdopendir(fd) : nullptr) {
-        if (fd >= 0 && !dir_) {
-            ::close(fd);
-        }
-    }
-    ~OpenFolder() {
-        if (dir_) {
-            ::closedir(dir_);
-        }
-    }
-    OpenFolder(const OpenFolder&) = delete;
-    OpenFolder& operator=(const OpenFolder&) = delete;
-
-    bool IsOpen() const { return dir_ != nullptr; }
-    int Fd() const { return ::dirfd(dir_); }
-
-    // The entries in name order; symbolic links to folders are left out. 0 or the errno.
-    int Read(std::vector<Found>& entries) const {
-        errno = 0;
-        while (const dirent* entry = ::readdir(dir_)) {
-            const std::string_view name = entry->d_name;
-            if (name == "." || name == "..") {
-                continue;
-            }
-            Kind kind = Kind::kOtherFile;
-            if (entry->d_type == DT_DIR) {
-                kind = Kind::kFolder;
-            } else if (entry->d_type == DT_REG) {
-                kind = Kind::kRegularFile;
-            } else if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-                struct stat lnk {};
-                struct stat target {};
-                const bool link = ::fstatat(Fd(), entry->d_name, &lnk, AT_SYMLINK_NOFOLLOW) == 0 &&
-                                  S_ISLNK(lnk.st_mode);
-                if (::fstatat(Fd(), entry->d_name, &target, 0) == 0) {
-                    if (S_ISDIR(target.st_mode) && link) {
-                        continue;
-                    }
-                    kind = S_ISDIR(target.st_mode)   ? Kind::kFolder
-                           : S_ISREG(target.st_mode) ? Kind::kRegularFile
-                                                     : Kind::kOtherFile;
-                }
-            }
-            entries.push_back({std::string(name), kind});
-        }
-        const int error = errno;
-        std::sort(entries.begin(), entries.end(),
-                  [](const Found& a, const Found& b) { return NameOrder(a.name, b.name); });
-        return error;
-    }
-
-private:
-    DIR* dir_;
-};
+// The entries in name order; symbolic links to folders are left out.
+OsError ListInOrder(const OsFolder& folder, std::vector<FolderEntry>& entries) {
+    const OsError error = folder.List(entries);
+    std::erase_if(entries,
+                  [](const FolderEntry& entry) { return entry.kind == EntryKind::kLinkToFolder; });
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return NameOrder(a.name, b.name); });
+    return error;
+}
 
 // Calls visit(folder, folderPath, entry) for every file below the open folder whose name holds
 // the fragment, each folder in name order, and returns how many there were.
 template <typename Visit>
-std::int32_t Walk(const OpenFolder& folder, const fs::path& path, std::string_view fragment,
+std::int32_t Walk(const OsFolder& folder, const fs::path& path, std::string_view fragment,
                   std::vector<std::string>* problems, Visit& visit) {
-    std::vector<Found> entries;
-    if (const int error = folder.Read(entries); error != 0) {
+    std::vector<FolderEntry> entries;
+    if (const OsError error = ListInOrder(folder, entries)) {
         if (problems) {
             problems->push_back(Unreadable(path, error));
         }
         return 0;
     }
     std::int32_t count = 0;
-    for (const Found& entry : entries) {
-        if (entry.kind == Kind::kFolder) {
-            // O_NOFOLLOW: a folder swapped for a link meanwhile is not entered either.
-            const OpenFolder sub(::openat(folder.Fd(), entry.name.c_str(),
-                                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    for (const FolderEntry& entry : entries) {
+        if (entry.kind == EntryKind::kFolder) {
+            // A folder swapped for a link meanwhile is not entered either.
+            OsError error;
+            const OsFolder sub = folder.OpenSubfolder(entry.name, error);
             if (!sub.IsOpen()) {
-                if (problems && errno != ELOOP && errno != ENOTDIR) {
-                    problems->push_back(Unreadable(path / entry.name, errno));
+                const OsErrorKind kind = KindOf(error);
+                if (problems && kind != OsErrorKind::kLink && kind != OsErrorKind::kNotFolder) {
+                    problems->push_back(Unreadable(path / entry.name, error));
                 }
                 continue;
             }
@@ -142,42 +85,35 @@ std::int32_t Walk(const OpenFolder& folder, const fs::path& path, std::string_vi
 template <typename Visit>
 std::int32_t WalkFrom(const fs::path& top, std::string_view fragment,
                       std::vector<std::string>* problems, Visit visit) {
-    const OpenFolder folder(::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    OsError error;
+    const OsFolder folder = OsFolder::Open(top, error);
     if (!folder.IsOpen()) {
-        if (problems && errno != ENOENT) {
-            problems->push_back(Unreadable(top, errno));
+        if (problems && KindOf(error) != OsErrorKind::kMissing) {
+            problems->push_back(Unreadable(top, error));
         }
         return 0;
     }
     return Walk(folder, top, fragment, problems, visit);
 }
 
-// The start of a regular file, read into `buffer`; empty with the errno when it cannot be.
-std::optional<std::string_view> ReadStart(int folderFd, const std::string& name,
-                                          std::vector<char>& buffer, int& error) {
-    const int fd = ::openat(folderFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        error = errno;
+// The start of a file in the folder, read into `buffer`; empty with the error when it cannot be.
+std::optional<std::string_view> ReadStart(const OsFolder& folder, const std::string& name,
+                                          std::vector<char>& buffer, OsError& error) {
+    OsFile file = folder.OpenToReadWithoutWaiting(name, error);
+    if (!file.IsOpen()) {
         return std::nullopt;
     }
     buffer.resize(kShortcutReadLimit);
     std::size_t filled = 0;
-    error = 0;
     while (filled < buffer.size()) {
-        const ssize_t got = ::read(fd, buffer.data() + filled, buffer.size() - filled);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            error = errno;
-        }
-        if (got <= 0) {
+        std::size_t got = 0;
+        error = file.Read(buffer.data() + filled, buffer.size() - filled, got);
+        if (error || got == 0) {
             break;
         }
-        filled += static_cast<std::size_t>(got);
+        filled += got;
     }
-    ::close(fd);
-    if (error != 0) {
+    if (error) {
         return std::nullopt;
     }
     return std::string_view(buffer.data(), filled);
@@ -208,7 +144,7 @@ std::string KeyNameToCp932(std::string_view utf8, bool& replaced) {
 std::int32_t FindFiles(const fs::path& folder, std::string_view fragment, bool withFolder,
                        std::vector<fs::path>* destination, std::vector<std::string>* problems) {
     return WalkFrom(folder, fragment, problems,
-                    [&](const OpenFolder&, const fs::path& path, const Found& entry) {
+                    [&](const OsFolder&, const fs::path& path, const FolderEntry& entry) {
                         if (destination) {
                             destination->push_back(withFolder ? path / entry.name
                                                               : fs::path(entry.name));
@@ -222,16 +158,16 @@ FavoritesHarvest HarvestFavoriteShortcuts(const fs::path& favorites) {
     FavoritesHarvest harvest;
     std::vector<char> buffer;
     WalkFrom(favorites, "url", &harvest.problems,
-             [&](const OpenFolder& folder, const fs::path& path, const Found& entry) {
-                 if (entry.kind != Kind::kRegularFile) {
+             [&](const OsFolder& folder, const fs::path& path, const FolderEntry& entry) {
+                 if (entry.kind != EntryKind::kRegularFile) {
                      return;
                  }
-                 int error = 0;
+                 OsError error;
                  const std::optional<std::string_view> bytes =
-                     ReadStart(folder.Fd(), entry.name, buffer, error);
+                     ReadStart(folder, entry.name, buffer, error);
                  if (!bytes) {
                      harvest.problems.push_back("ファイル「" + (path / entry.name).string() +
-                                                "」を読み込めません: " + std::strerror(error));
+                                                "」を読み込めません: " + SystemWording(error));
                      return;
                  }
                  const std::string url = ReadInternetShortcutUrl(*bytes);

@@ -1,89 +1,65 @@
 #include "store/FileIo.h"
 
+#include "store/OsError.h"
 #include "store/StoreError.h"
-#include "store/UniqueFd.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace pagebell {
 namespace {
 
+namespace fs = std::filesystem;
+
 // The user reads these: the common causes in the program's language, the rest as the
 // system words them.
-std::string Describe(int error) {
-    switch (error) {
-    case ENOSPC:
+std::string Describe(OsError error) {
+    switch (KindOf(error)) {
+    case OsErrorKind::kNoSpace:
         return "ディスクの空き容量が足りません";
-    case EDQUOT:
+    case OsErrorKind::kQuotaReached:
         return "ディスクの使用量の上限に達しました";
-    case EFBIG:
+    case OsErrorKind::kTooLarge:
         return "ファイルが大きすぎます";
-    case EACCES:
-    case EPERM:
+    case OsErrorKind::kDenied:
         return "アクセスが許可されていません";
-    case EROFS:
+    case OsErrorKind::kReadOnly:
         return "読み取り専用の場所です";
     default:
-        return std::strerror(error);
+        return SystemWording(error);
     }
 }
 
-// 0 on success, else the errno of the failing call.
-int WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
-}
-
-// The new file keeps the permissions of the one it replaces.
-mode_t ModeFor(const std::filesystem::path& path) {
-    struct stat old {};
-    return ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-}
+// A new file keeps the permissions of the one it replaces; a first one is rw-r--r--.
+constexpr fs::perms kFirstFilePermissions =
+    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
 
 } // namespace
 
-FileReader::FileReader(const std::filesystem::path& path)
-    : path_(path), file_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (!file_) {
-        throw FileAccessError("ファイル「" + path.string() + "」を開けません: " + Describe(errno));
+FileReader::FileReader(const fs::path& path) : path_(path) {
+    OsError error;
+    file_ = OsFile::OpenToRead(path, error);
+    if (!file_.IsOpen()) {
+        throw FileAccessError("ファイル「" + path.string() + "」を開けません: " + Describe(error));
     }
-    struct stat info {};
-    if (::fstat(file_.Get(), &info) == 0 && info.st_size > 0) {
-        sizeAtOpen_ = static_cast<std::size_t>(info.st_size);
+    // The size only shapes the first read; a file whose size cannot be told is read all the same.
+    OsFileFacts facts;
+    if (const OsError unknown = file_.Facts(facts); !unknown) {
+        sizeAtOpen_ = static_cast<std::size_t>(facts.size);
     }
 }
 
 std::size_t FileReader::Read(char* into, std::size_t room) {
-    while (true) {
-        const ssize_t got = ::read(file_.Get(), into, room);
-        if (got >= 0) {
-            read_ += static_cast<std::size_t>(got);
-            return static_cast<std::size_t>(got);
-        }
-        if (errno != EINTR) {
-            throw FileAccessError("ファイル「" + path_.string() +
-                                  "」を読み込めません: " + Describe(errno));
-        }
+    std::size_t got = 0;
+    if (const OsError error = file_.Read(into, room, got)) {
+        throw FileAccessError("ファイル「" + path_.string() +
+                              "」を読み込めません: " + Describe(error));
     }
+    read_ += got;
+    return got;
 }
 
-std::string ReadWholeFile(const std::filesystem::path& path) {
+std::string ReadWholeFile(const fs::path& path) {
     FileReader file(path);
     // Read straight into a string of the file's size; keep reading in case it grows meanwhile.
     std::string bytes(file.SizeAtOpen(), '\0');
@@ -107,70 +83,72 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
     }
 }
 
-std::string ReadRegularFileStart(const std::filesystem::path& path, std::size_t limit) {
-    const auto fail = [&](int error) {
+std::string ReadRegularFileStart(const fs::path& path, std::size_t limit) {
+    const auto fail = [&](OsError error) {
         throw StoreError("ファイル「" + path.string() + "」を読み込めません: " + Describe(error));
     };
-    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    struct stat info {};
-    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0) {
-        fail(errno);
+    OsError error;
+    OsFile file = OsFile::OpenToReadWithoutWaiting(path, error);
+    if (!file.IsOpen()) {
+        fail(error);
     }
-    if (!S_ISREG(info.st_mode)) {
-        fail(EINVAL);
+    OsFileFacts facts;
+    if (const OsError failed = file.Facts(facts)) {
+        fail(failed);
     }
-    std::string bytes(std::min(limit, static_cast<std::size_t>(info.st_size)), '\0');
+    if (!facts.regular) {
+        fail(WrongKindOfFileError());
+    }
+    std::string bytes(std::min(limit, static_cast<std::size_t>(facts.size)), '\0');
     std::size_t filled = 0;
     while (filled < bytes.size()) {
-        const ssize_t got = ::read(file.Get(), bytes.data() + filled, bytes.size() - filled);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            fail(errno);
+        std::size_t got = 0;
+        if (const OsError failed = file.Read(bytes.data() + filled, bytes.size() - filled, got)) {
+            fail(failed);
         }
         if (got == 0) {
             break;
         }
-        filled += static_cast<std::size_t>(got);
+        filled += got;
     }
     bytes.resize(filled);
     return bytes;
 }
 
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+void WriteFileAtomically(const fs::path& path, std::string_view bytes) {
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : ".";
     std::string name = ".";
     name += path.filename().string();
-    name += ".XXXXXX";
-    std::string temporary = (folder / name).string();
-    const auto fail = [&](int error) {
+    name += ".";
+    fs::path temporary = folder / name;
+    const auto fail = [&](OsError error) {
         throw StoreError("ファイル「" + path.string() + "」を保存できません: " + Describe(error) +
                          "。元のファイルはそのまま残っています。");
     };
-    UniqueFd file(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (file.Get() < 0) {
-        fail(errno);
+    OsError error;
+    OsFile file = OsFile::CreateUnique(temporary, error);
+    if (!file.IsOpen()) {
+        fail(error);
     }
-    int error = WriteAll(file.Get(), bytes);
-    if (error == 0 && (::fchmod(file.Get(), ModeFor(path)) != 0 || ::fsync(file.Get()) != 0)) {
-        error = errno;
+    error = file.WriteAll(bytes);
+    if (!error) {
+        error = file.SetPermissions(PermissionsOf(path).value_or(kFirstFilePermissions));
     }
-    if (error == 0 && ::close(file.Release()) != 0) {
-        error = errno;
+    if (!error) {
+        error = file.FlushToDisk();
     }
-    if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = errno;
+    if (!error) {
+        error = file.Close();
     }
-    if (error != 0) {
-        ::unlink(temporary.c_str());
+    if (!error) {
+        error = ReplaceFile(temporary, path);
+    }
+    if (error) {
+        RemoveFile(temporary);
         fail(error);
     }
     // Make the rename itself durable; a failure here loses nothing already on disk.
-    UniqueFd directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.Get() >= 0) {
-        ::fsync(directory.Get());
-    }
+    FlushFolder(folder);
 }
 
 } // namespace pagebell

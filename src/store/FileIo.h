@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/UniqueFd.h"
+#include "store/OsFile.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -23,7 +23,7 @@ public:
 
 private:
     std::filesystem::path path_;
-    UniqueFd file_;
+    OsFile file_;
     std::size_t sizeAtOpen_ = 0;
     std::size_t read_ = 0;
 };

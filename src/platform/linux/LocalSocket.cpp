@@ -1,5 +1,7 @@
 #include "platform/linux/LocalSocket.h"
 
+#include "store/posix/WriteAll.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -28,26 +30,6 @@ std::optional<sockaddr_un> AddressOf(const std::string& path) {
 
 UniqueFd NewSocket() {
     return UniqueFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-}
-
-int MillisecondsLeft(Deadline deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, 60'000));
-}
-
-// True when `events` came before the deadline.
-bool WaitFor(int fd, short events, Deadline deadline) {
-    for (;;) {
-        pollfd waiting{fd, events, 0};
-        const int ready = ::poll(&waiting, 1, MillisecondsLeft(deadline));
-        if (ready > 0) {
-            return true;
-        }
-        if (ready == 0 || errno != EINTR) {
-            return false;
-        }
-    }
 }
 
 // The peer of a connected socket runs as this process's user: for a listener, the user
@@ -150,20 +132,7 @@ UniqueFd ConnectTo(const std::string& path, Deadline deadline) {
 }
 
 bool WriteAll(int fd, std::string_view bytes, Deadline deadline) {
-    while (!bytes.empty()) {
-        const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (sent > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(sent));
-        } else if (sent < 0 && errno == EINTR) {
-            continue;
-        } else if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
-                   WaitFor(fd, POLLOUT, deadline)) {
-            continue;
-        } else {
-            return false;
-        }
-    }
-    return true;
+    return WriteAll(fd, bytes, Sink::kSocket, deadline) == 0;
 }
 
 std::optional<std::string> ReadLine(int fd, std::size_t limit, Deadline deadline) {

@@ -1,16 +1,14 @@
 #pragma once
 
-#include "store/UniqueFd.h"
+#include "store/posix/UniqueFd.h"
+#include "store/posix/WaitFor.h"
 
-#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace pagebell {
-
-using Deadline = std::chrono::steady_clock::time_point;
 
 // Unix stream sockets between copies of the program run by one user.
 

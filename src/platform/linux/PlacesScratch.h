@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/UniqueFd.h"
+#include "store/posix/UniqueFd.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "platform/linux/SocketFolder.h"
 
-#include "store/UniqueFd.h"
+#include "store/posix/UniqueFd.h"
 
 #include <QDir>
 

@@ -205,6 +205,18 @@ TEST_P(UnopenedPage, WaitsInTheListAndOpensOnceAfterARestart) {
     QProcess& second = desktop.StartProgram();
     ASSERT_TRUE(DesktopSession::WaitUntil([&] { return !working.Calls().empty(); }, 20s))
         << "the page did not open after the restart";
+    // The browser has the page before the program hears that it opened; the entry is retired
+    // and saved only then.
+    const auto retired = [&] {
+        try {
+            TUrlList now(clock);
+            now.LoadUrlFile(desktop.UrlDat());
+            return now.GetUrl("news") != nullptr && now.GetUrl("news")->Active() == 0;
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    EXPECT_TRUE(DesktopSession::WaitUntil(retired, 20s)) << "the opened page stayed armed";
     ASSERT_TRUE(Terminate(second));
     EXPECT_THAT(working.Calls(), ElementsAre(ElementsAre("https://example.com/news")));
     TUrlList saved(clock);

@@ -48,11 +48,10 @@ OsError ListInOrder(const OsFolder& folder, std::vector<FolderEntry>& entries) {
     return error;
 }
 
-// Calls visit(folder, folderPath, entry) for every file below the open folder whose name holds
-// the fragment, each folder in name order, and returns how many there were.
-template <typename Visit>
+// Calls found(folder, folderPath, entry) for every file below the open folder whose name
+// holds the fragment, each folder in name order, and returns how many there were.
 std::int32_t Walk(const OsFolder& folder, const fs::path& path, std::string_view fragment,
-                  std::vector<std::string>* problems, Visit& visit) {
+                  const FoundFile& found, std::vector<std::string>* problems) {
     std::vector<FolderEntry> entries;
     if (const OsError error = ListInOrder(folder, entries)) {
         if (problems) {
@@ -73,27 +72,13 @@ std::int32_t Walk(const OsFolder& folder, const fs::path& path, std::string_view
                 }
                 continue;
             }
-            count += Walk(sub, path / entry.name, fragment, problems, visit);
+            count += Walk(sub, path / entry.name, fragment, found, problems);
         } else if (FindIgnoringAsciiCase(entry.name, fragment) != std::string_view::npos) {
             ++count;
-            visit(folder, path, entry);
+            found(folder, path, entry);
         }
     }
     return count;
-}
-
-template <typename Visit>
-std::int32_t WalkFrom(const fs::path& top, std::string_view fragment,
-                      std::vector<std::string>* problems, Visit visit) {
-    OsError error;
-    const OsFolder folder = OsFolder::Open(top, error);
-    if (!folder.IsOpen()) {
-        if (problems && KindOf(error) != OsErrorKind::kMissing) {
-            problems->push_back(Unreadable(top, error));
-        }
-        return 0;
-    }
-    return Walk(folder, top, fragment, problems, visit);
 }
 
 // The start of a file in the folder, read into `buffer`; empty with the error when it cannot be.
@@ -141,15 +126,29 @@ std::string KeyNameToCp932(std::string_view utf8, bool& replaced) {
     return std::move(converted.bytes);
 }
 
+std::int32_t FindFiles(const fs::path& folder, std::string_view fragment, const FoundFile& found,
+                       std::vector<std::string>* problems) {
+    OsError error;
+    const OsFolder top = OsFolder::Open(folder, error);
+    if (!top.IsOpen()) {
+        if (problems && KindOf(error) != OsErrorKind::kMissing) {
+            problems->push_back(Unreadable(folder, error));
+        }
+        return 0;
+    }
+    return Walk(top, folder, fragment, found, problems);
+}
+
 std::int32_t FindFiles(const fs::path& folder, std::string_view fragment, bool withFolder,
                        std::vector<fs::path>* destination, std::vector<std::string>* problems) {
-    return WalkFrom(folder, fragment, problems,
-                    [&](const OsFolder&, const fs::path& path, const FolderEntry& entry) {
-                        if (destination) {
-                            destination->push_back(withFolder ? path / entry.name
-                                                              : fs::path(entry.name));
-                        }
-                    });
+    return FindFiles(
+        folder, fragment,
+        [&](const OsFolder&, const fs::path& path, const FolderEntry& entry) {
+            if (destination) {
+                destination->push_back(withFolder ? path / entry.name : fs::path(entry.name));
+            }
+        },
+        problems);
 }
 
 // Each shortcut is read as it is met, through its folder's descriptor: a Favorites folder may
@@ -157,33 +156,34 @@ std::int32_t FindFiles(const fs::path& folder, std::string_view fragment, bool w
 FavoritesHarvest HarvestFavoriteShortcuts(const fs::path& favorites) {
     FavoritesHarvest harvest;
     std::vector<char> buffer;
-    WalkFrom(favorites, "url", &harvest.problems,
-             [&](const OsFolder& folder, const fs::path& path, const FolderEntry& entry) {
-                 if (entry.kind != EntryKind::kRegularFile) {
-                     return;
-                 }
-                 OsError error;
-                 const std::optional<std::string_view> bytes =
-                     ReadStart(folder, entry.name, buffer, error);
-                 if (!bytes) {
-                     harvest.problems.push_back("ファイル「" + (path / entry.name).string() +
-                                                "」を読み込めません: " + SystemWording(error));
-                     return;
-                 }
-                 const std::string url = ReadInternetShortcutUrl(*bytes);
-                 if (url.empty()) {
-                     return;
-                 }
-                 bool replaced = false;
-                 std::string key = KeyNameOf(entry.name, replaced);
-                 if (replaced) {
-                     harvest.renamed.push_back(entry.name);
-                 }
-                 harvest.lines.push_back(HarvestedLine(key, url));
-                 harvest.origins.push_back(
-                     {HarvestOrigin::Kind::kFavoritesFolder,
-                      (path / entry.name).lexically_relative(favorites).string()});
-             });
+    FindFiles(
+        favorites, "url",
+        [&](const OsFolder& folder, const fs::path& path, const FolderEntry& entry) {
+            if (entry.kind != EntryKind::kRegularFile) {
+                return;
+            }
+            OsError error;
+            const std::optional<std::string_view> bytes =
+                ReadStart(folder, entry.name, buffer, error);
+            if (!bytes) {
+                harvest.problems.push_back("ファイル「" + (path / entry.name).string() +
+                                           "」を読み込めません: " + SystemWording(error));
+                return;
+            }
+            const std::string url = ReadInternetShortcutUrl(*bytes);
+            if (url.empty()) {
+                return;
+            }
+            bool replaced = false;
+            std::string key = KeyNameOf(entry.name, replaced);
+            if (replaced) {
+                harvest.renamed.push_back(entry.name);
+            }
+            harvest.lines.push_back(HarvestedLine(key, url));
+            harvest.origins.push_back({HarvestOrigin::Kind::kFavoritesFolder,
+                                       (path / entry.name).lexically_relative(favorites).string()});
+        },
+        &harvest.problems);
     return harvest;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "store/OsFolder.h"
+
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,12 +14,21 @@ namespace pagebell {
 // The name of the install file that the favourites command writes beside url.dat.
 inline constexpr const char* kFavoritesInstallFileName = "お気に入りのインストール.sch";
 
+// Called for each file FindFiles finds, with the open folder that holds it (to read it through,
+// whatever happens to the path meanwhile), that folder's path and the file's entry.
+using FoundFile = std::function<void(
+    const OsFolder& folder, const std::filesystem::path& folderPath, const FolderEntry& entry)>;
+
 // Counts the files under `folder`, sub-folders included, whose name holds `fragment` in any
-// letter case (ASCII). Each folder is read in name order, a sub-folder's files counted where
-// the sub-folder stands. The found paths are appended to `destination` when it is given, with
-// their folder when `withFolder` is set, else by name alone. A symbolic link to a folder is
-// never followed. A folder that cannot be read counts nothing and is described in `problems`;
-// a missing `folder` counts nothing and is no problem.
+// letter case (ASCII), and calls `found` for each. Each folder is read in name order, a
+// sub-folder's files met where the sub-folder stands. A symbolic link to a folder is never
+// followed. A folder that cannot be read counts nothing and is described in `problems`; a
+// missing `folder` counts nothing and is no problem.
+std::int32_t FindFiles(const std::filesystem::path& folder, std::string_view fragment,
+                       const FoundFile& found, std::vector<std::string>* problems = nullptr);
+
+// As above, appending the found paths to `destination` when it is given: with their folder
+// when `withFolder` is set, else by name alone.
 std::int32_t FindFiles(const std::filesystem::path& folder, std::string_view fragment,
                        bool withFolder, std::vector<std::filesystem::path>* destination,
                        std::vector<std::string>* problems = nullptr);

@@ -34,6 +34,8 @@ protected:
         fs::create_directory_symlink("..", favorites / "Links/up");
         fs::create_directory_symlink(outside, favorites / "Links/outside-url");
         Shortcut("News/Same.url", "http://news/same");
+        // A link whose target is gone must not make its folder look unreadable.
+        fs::create_symlink(outside / "gone", favorites / "News/gone");
         Write(favorites / "notes.md", "[InternetShortcut]\nURL=http://never/\n");
         Shortcut("天気予報.url", "http://weather/");
         Write(outside / "Elsewhere.url", "[InternetShortcut]\nURL=http://elsewhere/\n");

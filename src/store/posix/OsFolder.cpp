@@ -80,8 +80,9 @@ OsFile OsFolder::OpenToReadWithoutWaiting(const std::string& name, OsError& erro
 OsError OsFolder::List(std::vector<FolderEntry>& entries) const {
     DIR* const dir = handle_->dir;
     const int fd = handle_->Fd();
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
+    // readdir tells its end from a failure by errno alone, and the fstatat below may leave
+    // one behind (a broken link), so errno is cleared before each call.
+    for (errno = 0; const dirent* entry = ::readdir(dir); errno = 0) {
         const std::string_view name = entry->d_name;
         if (name == "." || name == "..") {
             continue;

@@ -1,10 +1,11 @@
 #include "platform/linux/DesktopEntry.h"
 
+#include "platform/ShellLinkTexts.h"
+
 #include "store/FileIo.h"
 
 #include <glib.h>
 
-#include <algorithm>
 #include <exception>
 #include <limits>
 #include <string_view>
@@ -37,13 +38,6 @@ struct GFreeDeleter {
     void operator()(void* memory) const { g_free(memory); }
 };
 using GText = std::unique_ptr<char, GFreeDeleter>;
-
-// Desktop entry values are UTF-8 without control characters.
-bool Writable(std::string_view text) {
-    const auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
-    return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr) &&
-           std::none_of(text.begin(), text.end(), control);
-}
 
 // One word of an Exec line: quoted when it is empty or holds a character the Exec rules reserve,
 // with the characters that stay special inside quotes escaped, and every percent sign doubled so
@@ -123,20 +117,9 @@ template <typename Number> Number InRange(std::int64_t value, Number fallback) {
 ShellLinkResult DesktopEntryLink::Save(const std::filesystem::path& file,
                                        const ShellLinkFields& fields) {
     const std::string name = file.stem().string();
-    const struct {
-        const char* what;
-        const std::string& text;
-    } texts[] = {{"名前", name},
-                 {"リンク先", fields.path},
-                 {"作業フォルダ", fields.workingDirectory},
-                 {"アイコン", fields.iconLocation},
-                 {"引数", fields.arguments}};
-    for (const auto& [what, text] : texts) {
-        if (!Writable(text)) {
-            return {kUnwritableText,
-                    "ショートカット「" + file.string() + "」の" + what +
-                        "に、書けない文字（UTF-8 でない文字か制御文字）があります。"};
-        }
+    if (std::optional<ShellLinkResult> refusal =
+            UnwritableShellLinkText(file.string(), name, fields)) {
+        return *refusal;
     }
     std::string exec = ExecWord(fields.path);
     if (!fields.arguments.empty()) {

@@ -1,5 +1,7 @@
 #include "platform/win/WinShellLink.h"
 
+#include "platform/ShellLinkTexts.h"
+
 #include "platform/win/ComApartment.h"
 #include "platform/win/CommandLine.h"
 #include "platform/win/SystemMessage.h"
@@ -11,7 +13,6 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
-#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -21,15 +22,6 @@ namespace {
 // Every text of the shell link reads into a buffer of this many characters, the longest a
 // path or a command line may be.
 constexpr int kTextCapacity = 32768;
-
-bool Writable(std::string_view text) {
-    const auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
-    if (std::any_of(text.begin(), text.end(), control)) {
-        return false;
-    }
-    return text.empty() || MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
-                                               static_cast<int>(text.size()), nullptr, 0) > 0;
-}
 
 std::string Utf8Path(const std::filesystem::path& path) {
     return Utf8FromWide(path.wstring());
@@ -128,21 +120,9 @@ std::string WinShellLink::ProgramIcon(const std::filesystem::path& program) cons
 
 ShellLinkResult WinShellLink::Save(const std::filesystem::path& file,
                                    const ShellLinkFields& fields) {
-    const std::string name = Utf8Path(file.stem());
-    const struct {
-        const char* what;
-        const std::string& text;
-    } texts[] = {{"名前", name},
-                 {"リンク先", fields.path},
-                 {"作業フォルダ", fields.workingDirectory},
-                 {"アイコン", fields.iconLocation},
-                 {"引数", fields.arguments}};
-    for (const auto& [what, text] : texts) {
-        if (!Writable(text)) {
-            return {kUnwritableText,
-                    "ショートカット「" + Utf8Path(file) + "」の" + what +
-                        "に、書けない文字（UTF-8 でない文字か制御文字）があります。"};
-        }
+    if (std::optional<ShellLinkResult> refusal =
+            UnwritableShellLinkText(Utf8Path(file), Utf8Path(file.stem()), fields)) {
+        return *refusal;
     }
 
     ComApartment com;

@@ -7,6 +7,7 @@
 #include "store/OsError.h"
 #include "store/OsFile.h"
 #include "store/OsFolder.h"
+#include "store/PathText.h"
 
 #include <algorithm>
 #include <optional>
@@ -35,7 +36,7 @@ bool NameOrder(const std::string& a, const std::string& b) {
 }
 
 std::string Unreadable(const fs::path& path, OsError error) {
-    return "フォルダ「" + path.string() + "」を読み込めません: " + SystemWording(error);
+    return "フォルダ「" + Utf8FromPath(path) + "」を読み込めません: " + SystemWording(error);
 }
 
 // The entries in name order; symbolic links to folders are left out.
@@ -68,11 +69,11 @@ std::int32_t Walk(const OsFolder& folder, const fs::path& path, std::string_view
             if (!sub.IsOpen()) {
                 const OsErrorKind kind = KindOf(error);
                 if (problems && kind != OsErrorKind::kLink && kind != OsErrorKind::kNotFolder) {
-                    problems->push_back(Unreadable(path / entry.name, error));
+                    problems->push_back(Unreadable(path / PathFromUtf8(entry.name), error));
                 }
                 continue;
             }
-            count += Walk(sub, path / entry.name, fragment, found, problems);
+            count += Walk(sub, path / PathFromUtf8(entry.name), fragment, found, problems);
         } else if (FindIgnoringAsciiCase(entry.name, fragment) != std::string_view::npos) {
             ++count;
             found(folder, path, entry);
@@ -145,7 +146,8 @@ std::int32_t FindFiles(const fs::path& folder, std::string_view fragment, bool w
         folder, fragment,
         [&](const OsFolder&, const fs::path& path, const FolderEntry& entry) {
             if (destination) {
-                destination->push_back(withFolder ? path / entry.name : fs::path(entry.name));
+                const fs::path name = PathFromUtf8(entry.name);
+                destination->push_back(withFolder ? path / name : name);
             }
         },
         problems);
@@ -166,7 +168,8 @@ FavoritesHarvest HarvestFavoriteShortcuts(const fs::path& favorites) {
             const std::optional<std::string_view> bytes =
                 ReadStart(folder, entry.name, buffer, error);
             if (!bytes) {
-                harvest.problems.push_back("ファイル「" + (path / entry.name).string() +
+                harvest.problems.push_back("ファイル「" +
+                                           Utf8FromPath(path / PathFromUtf8(entry.name)) +
                                            "」を読み込めません: " + SystemWording(error));
                 return;
             }
@@ -180,8 +183,9 @@ FavoritesHarvest HarvestFavoriteShortcuts(const fs::path& favorites) {
                 harvest.renamed.push_back(entry.name);
             }
             harvest.lines.push_back(HarvestedLine(key, url));
-            harvest.origins.push_back({HarvestOrigin::Kind::kFavoritesFolder,
-                                       (path / entry.name).lexically_relative(favorites).string()});
+            harvest.origins.push_back(
+                {HarvestOrigin::Kind::kFavoritesFolder,
+                 Utf8FromPath((path / PathFromUtf8(entry.name)).lexically_relative(favorites))});
         },
         &harvest.problems);
     return harvest;

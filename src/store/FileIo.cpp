@@ -1,6 +1,7 @@
 #include "store/FileIo.h"
 
 #include "store/OsError.h"
+#include "store/PathText.h"
 #include "store/StoreError.h"
 
 #include <algorithm>
@@ -40,7 +41,8 @@ FileReader::FileReader(const fs::path& path) : path_(path) {
     OsError error;
     file_ = OsFile::OpenToRead(path, error);
     if (!file_.IsOpen()) {
-        throw FileAccessError("ファイル「" + path.string() + "」を開けません: " + Describe(error));
+        throw FileAccessError("ファイル「" + Utf8FromPath(path) +
+                              "」を開けません: " + Describe(error));
     }
     // The size only shapes the first read; a file whose size cannot be told is read all the same.
     OsFileFacts facts;
@@ -52,7 +54,7 @@ FileReader::FileReader(const fs::path& path) : path_(path) {
 std::size_t FileReader::Read(char* into, std::size_t room) {
     std::size_t got = 0;
     if (const OsError error = file_.Read(into, room, got)) {
-        throw FileAccessError("ファイル「" + path_.string() +
+        throw FileAccessError("ファイル「" + Utf8FromPath(path_) +
                               "」を読み込めません: " + Describe(error));
     }
     read_ += got;
@@ -85,7 +87,8 @@ std::string ReadWholeFile(const fs::path& path) {
 
 std::string ReadRegularFileStart(const fs::path& path, std::size_t limit) {
     const auto fail = [&](OsError error) {
-        throw StoreError("ファイル「" + path.string() + "」を読み込めません: " + Describe(error));
+        throw StoreError("ファイル「" + Utf8FromPath(path) +
+                         "」を読み込めません: " + Describe(error));
     };
     OsError error;
     OsFile file = OsFile::OpenToReadWithoutWaiting(path, error);
@@ -117,13 +120,10 @@ std::string ReadRegularFileStart(const fs::path& path, std::size_t limit) {
 
 void WriteFileAtomically(const fs::path& path, std::string_view bytes) {
     const fs::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    std::string name = ".";
-    name += path.filename().string();
-    name += ".";
-    fs::path temporary = folder / name;
+    fs::path temporary = folder / PathFromUtf8("." + Utf8FromPath(path.filename()) + ".");
     const auto fail = [&](OsError error) {
-        throw StoreError("ファイル「" + path.string() + "」を保存できません: " + Describe(error) +
-                         "。元のファイルはそのまま残っています。");
+        throw StoreError("ファイル「" + Utf8FromPath(path) + "」を保存できません: " +
+                         Describe(error) + "。元のファイルはそのまま残っています。");
     };
     OsError error;
     OsFile file = OsFile::CreateUnique(temporary, error);

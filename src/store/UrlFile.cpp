@@ -4,6 +4,7 @@
 #include "store/ByteStream.h"
 #include "store/FileIo.h"
 #include "store/InstallFile.h"
+#include "store/PathText.h"
 #include "store/StoreError.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ namespace pagebell {
 namespace {
 
 bool HasInstallFileExtension(const std::filesystem::path& path) {
-    const std::string name = path.filename().string();
+    const std::string name = Utf8FromPath(path.filename());
     const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos || name.size() - dot != 4) {
         return false;
@@ -82,13 +83,13 @@ void TUrlList::SaveUrlFile(const std::filesystem::path& path) const {
 
 void TUrlList::LoadUrlFile(const std::filesystem::path& path) {
     if (HasInstallFileExtension(path)) {
-        LoadSch(SplitInstallLines(ReadWholeFile(path)), path.string());
+        LoadSch(SplitInstallLines(ReadWholeFile(path)), Utf8FromPath(path));
         return;
     }
     // Read a window at a time rather than whole: at start-up the file's bytes would otherwise
     // take as much fresh memory again as the entries read from them.
     FileReader file(path);
-    ByteReader in(file, path.string());
+    ByteReader in(file, Utf8FromPath(path));
     LoadUrls(in);
 }
 

@@ -74,35 +74,3 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace pagebell
-
-namespace pagebell {
-namespace {
-
-// The system clock counts real seconds to a local time: in a zone whose clocks go forward at
-// 02:00, 03:30 is one hour after 01:30 that night and two hours after it the night before.
-TEST(SystemClock, SecondsUntilALocalTimeCountRealTime) {
-    const char* old = std::getenv("TZ");
-    const std::string saved = old ? old : "";
-    ::setenv("TZ", "XST8XDT,M3.2.0/2,M3.3.0/2", 1);
-    ::tzset();
-    const SystemClock clock;
-    const auto gap = [&](const char* from, const char* to) {
-        return clock.SecondsUntil(StrToDateTime(to).value()) -
-               clock.SecondsUntil(StrToDateTime(from).value());
-    };
-    EXPECT_NEAR(gap("2027/03/14 01:30", "2027/03/14 03:30"), 3600, 1);
-    EXPECT_NEAR(gap("2027/03/13 01:30", "2027/03/13 03:30"), 7200, 1);
-    // Back at 02:00 on the third Sunday: 00:30 to 03:30 holds the repeated hour.
-    EXPECT_NEAR(gap("2027/03/21 00:30", "2027/03/21 03:30"), 14400, 1);
-    // Now is no time away.
-    EXPECT_NEAR(clock.SecondsUntil(clock.Now()), 0, 1);
-    if (old) {
-        ::setenv("TZ", saved.c_str(), 1);
-    } else {
-        ::unsetenv("TZ");
-    }
-    ::tzset();
-}
-
-} // namespace
-} // namespace pagebell

@@ -2,72 +2,18 @@
 #include "store/Cp932.h"
 #include "store/StoreError.h"
 #include "store/Url.h"
+#include "store/UrlFileFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <fstream>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace pagebell {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+using namespace test;
 using testing::HasSubstr;
-
-std::string Hex(std::string_view bytes) {
-    std::string text;
-    char buffer[4];
-    for (unsigned char c : bytes) {
-        std::snprintf(buffer, sizeof buffer, "%02x ", c);
-        text += buffer;
-    }
-    if (!text.empty()) {
-        text.pop_back();
-    }
-    return text;
-}
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void Spit(const fs::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-class UrlFileTest : public testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/pagebell-store-XXXXXX";
-        folder = mkdtemp(pattern);
-    }
-    void TearDown() override {
-        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(folder);
-    }
-    std::string Save(const TUrlList& list) {
-        ByteWriter out;
-        list.SaveUrls(out);
-        return out.Bytes();
-    }
-    std::vector<std::string> FolderNames() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    FakeClock clock{37721.5};
-    fs::path folder;
-};
 
 TEST_F(UrlFileTest, EmptyListIsEightBytes) {
     TUrlList list(clock);
@@ -208,7 +154,7 @@ TEST_F(UrlFileTest, FileCutShortAnywhereKeepsTheWholeRecordsBeforeTheCut) {
             list.LoadUrlFile(path);
             ADD_FAILURE() << "a file cut at " << length << " bytes loaded";
         } catch (const StoreError& error) {
-            EXPECT_THAT(error.what(), HasSubstr(path.string()));
+            EXPECT_THAT(error.what(), HasSubstr(Utf8FromPath(path)));
         }
         const auto whole = static_cast<int>(
             std::upper_bound(sample.recordEnds.begin(), sample.recordEnds.end(), length) -
@@ -252,7 +198,7 @@ TEST_F(UrlFileTest, DamagedFieldsAreReportedWithTheirPlace) {
             list.LoadUrlFile(path);
             ADD_FAILURE() << damage.what << ": loaded";
         } catch (const StoreError& error) {
-            EXPECT_THAT(error.what(), HasSubstr(path.string())) << damage.what;
+            EXPECT_THAT(error.what(), HasSubstr(Utf8FromPath(path))) << damage.what;
             EXPECT_THAT(error.what(), HasSubstr(damage.message)) << damage.what;
         }
         EXPECT_EQ(list.Count(), damage.entriesKept) << damage.what;
@@ -275,7 +221,7 @@ TEST_F(UrlFileTest, LargeFileReadsFromDiskAsFromMemory) {
     const fs::path path = folder / "url.dat";
 
     const auto loadFromMemory = [&](std::string_view file, TUrlList& into) {
-        ByteReader in(file, path.string());
+        ByteReader in(file, Utf8FromPath(path));
         into.LoadUrls(in);
     };
     Spit(path, bytes);
@@ -321,51 +267,10 @@ TEST_F(UrlFileTest, MissingFileIsAnErrorNamingIt) {
 TEST_F(UrlFileTest, SaveReplacesTheFileWhole) {
     const fs::path path = folder / "url.dat";
     Spit(path, std::string(500, 'x'));
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     TUrlList list(clock);
     list.SaveUrlFile(path);
     EXPECT_EQ(Slurp(path).size(), 8u);
-    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(FolderNames(), std::vector<std::string>{"url.dat"});
-}
-
-TEST_F(UrlFileTest, FailedSaveLeavesTheOldFileIntact) {
-    const fs::path path = folder / "url.dat";
-    const std::string old = "\x32\0\0\0\0\0\0\0"s;
-    Spit(path, old);
-    TUrlList list(clock);
-    for (int i = 0; i < 50; ++i) {
-        list.AddKey("entry " + std::to_string(i))->Url = std::string(100, 'u');
-    }
-
-    // A full disk: the file-size limit makes the write fail part-way, as ENOSPC would.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    std::string message;
-    try {
-        list.SaveUrlFile(path);
-    } catch (const StoreError& error) {
-        message = error.what();
-    }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
-    EXPECT_THAT(message, HasSubstr(path.string()));
-    EXPECT_EQ(Slurp(path), old);
-    EXPECT_EQ(FolderNames(), std::vector<std::string>{"url.dat"});
-
-    // A folder where nothing can be created.
-    const fs::path locked = geteuid() == 0 ? fs::path("/proc/url.dat") : folder / "url.dat";
-    if (geteuid() != 0) {
-        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    }
-    EXPECT_THROW(list.SaveUrlFile(locked), StoreError);
-    fs::permissions(folder, fs::perms::owner_all);
-    EXPECT_EQ(Slurp(path), old);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "store/LocalTime.h"
 
+#include "store/Clock.h"
+#include "store/DateTime.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -61,6 +64,23 @@ TEST(LocalTime, BreaksAnInstantDownByTheZonesRules) {
         EXPECT_EQ(local.second, c.local.second);
         EXPECT_EQ(local.offsetSeconds, c.local.offsetSeconds);
     }
+}
+
+// The system clock counts real seconds to a local time: in a zone whose clocks go forward at
+// 02:00, 03:30 is one hour after 01:30 that night and two hours after it the night before.
+TEST(SystemClock, SecondsUntilALocalTimeCountRealTime) {
+    const ZoneSetTo zone("XST8XDT,M3.2.0/2,M3.3.0/2");
+    const SystemClock clock;
+    const auto gap = [&](const char* from, const char* to) {
+        return clock.SecondsUntil(StrToDateTime(to).value()) -
+               clock.SecondsUntil(StrToDateTime(from).value());
+    };
+    EXPECT_NEAR(gap("2027/03/14 01:30", "2027/03/14 03:30"), 3600, 1);
+    EXPECT_NEAR(gap("2027/03/13 01:30", "2027/03/13 03:30"), 7200, 1);
+    // Back at 02:00 on the third Sunday: 00:30 to 03:30 holds the repeated hour.
+    EXPECT_NEAR(gap("2027/03/21 00:30", "2027/03/21 03:30"), 14400, 1);
+    // Now is no time away.
+    EXPECT_NEAR(clock.SecondsUntil(clock.Now()), 0, 1);
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 
 namespace pagebell {
 
-// Stored texts are CP932 (Windows Japanese) bytes. These convert at the edges only.
+// Stored texts are CP932 (Windows Japanese) bytes. These convert at the edges only, by one
+// table on every system (Windows' code page 932), so that url.dat means the same everywhere.
 
 // Bytes that CP932 does not define become U+FFFD; nothing is dropped silently.
 std::string Cp932ToUtf8(std::string_view cp932);

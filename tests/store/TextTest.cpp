@@ -30,6 +30,53 @@ TEST(Cp932Text, UndefinedBytesBecomeReplacementCharacters) {
     EXPECT_EQ(Cp932ToUtf8("a\x82"), "a\xEF\xBF\xBD");
 }
 
+TEST(Utf8Text, IsWellFormedOnlyWithoutOverlongFormsSurrogatesOrCutCharacters) {
+    struct Case {
+        const char* bytes;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"abc", true},
+        {"表示😀", true},
+        {"\xEF\xBF\xBF\xF4\x8F\xBF\xBF", true}, // U+FFFF, U+10FFFF
+        {"a\x80", false},
+        {"\xFF", false},
+        {"\xC0\xAF", false},         // '/' overlong
+        {"\xE0\x80\xAF", false},     // '/' overlong
+        {"\xED\xA0\x80", false},     // a surrogate
+        {"\xF4\x90\x80\x80", false}, // beyond U+10FFFF
+        {"\xE3\x81", false},
+        {"\xE3\x81z", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsUtf8Text(c.bytes), c.utf8) << testing::PrintToString(std::string(c.bytes));
+    }
+}
+
+TEST(Cp932Text, ReplacesEachCharacterItCannotHoldAndEachByteThatIsNoUtf8) {
+    struct Case {
+        const char* utf8;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"a😀b한", "a?b?"},         {"a\xFFz", "a?z"},
+        {"a\xED\xA0\x80z", "a?z"}, // a surrogate is one character
+        {"a\xC0\xAFz", "a?z"},     // so is an overlong form
+        {"a\xE3\x81", "a??"},      // a cut character is bytes that are none
+        {"\xE3\x81z", "??z"},
+    };
+    for (const Case& c : cases) {
+        const Cp932Replaced result = Utf8ToCp932Replacing(c.utf8, '?');
+        EXPECT_EQ(result.bytes, c.bytes) << c.bytes;
+        EXPECT_TRUE(result.replaced) << c.bytes;
+        const Cp932Result strict = Utf8ToCp932(c.utf8);
+        EXPECT_FALSE(strict.bytes.has_value()) << c.bytes;
+    }
+    EXPECT_FALSE(Utf8ToCp932Replacing("表示", '?').replaced);
+    EXPECT_EQ(Utf8ToCp932("a\xFF").unmappable, U'\uFFFD');
+}
+
 TEST(KeyNames, MatchIgnoringLetterCaseOfEveryScript) {
     struct Pair {
         const char* a;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 namespace pagebell::test {
@@ -23,6 +24,24 @@ inline std::string Utf8Of(char32_t c) {
         utf8 += static_cast<char>(0x80 | (c & 0x3F));
     }
     return utf8;
+}
+
+// Bytes as upper-case hex digits, for messages that name what differed.
+inline std::string Hex(const std::string& bytes) {
+    std::string text;
+    for (const char b : bytes) {
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned char>(b));
+        text += digits;
+    }
+    return text;
+}
+
+// A character as U+XXXX.
+inline std::string CodePoint(char32_t c) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+    return text;
 }
 
 } // namespace pagebell::test

@@ -15,6 +15,8 @@
 namespace pagebell {
 namespace {
 
+using test::CodePoint;
+using test::Hex;
 using test::Utf8Of;
 
 class Iconv {
@@ -48,22 +50,6 @@ public:
 private:
     iconv_t cd_;
 };
-
-std::string Hex(const std::string& bytes) {
-    std::string text;
-    for (const char b : bytes) {
-        char digits[3];
-        std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned char>(b));
-        text += digits;
-    }
-    return text;
-}
-
-std::string CodePoint(char32_t c) {
-    char text[16];
-    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
-    return text;
-}
 
 TEST(Cp932AgainstGlibc, DecodesAlikeButForTheSingleBytesOnlyWindowsDefines) {
     Iconv glibc("UTF-8", "CP932");

@@ -15,6 +15,8 @@
 namespace pagebell {
 namespace {
 
+using test::CodePoint;
+using test::Hex;
 using test::Utf8Of;
 
 constexpr UINT kCp932 = 932;
@@ -43,22 +45,6 @@ std::optional<std::string> WindowsEncodes(char32_t c) {
         return std::nullopt;
     }
     return std::string(bytes, static_cast<std::size_t>(length));
-}
-
-std::string Hex(const std::string& bytes) {
-    std::string text;
-    for (const char b : bytes) {
-        char digits[3];
-        std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned char>(b));
-        text += digits;
-    }
-    return text;
-}
-
-std::string CodePoint(char32_t c) {
-    char text[16];
-    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
-    return text;
 }
 
 TEST(Cp932AgainstWindows, DecodesEveryByteAndPairAlike) {

@@ -1,16 +1,9 @@
+#include "platform/Desktop.h"
 #include "platform/Fonts.h"
 #include "platform/InstanceLock.h"
 #include "platform/SessionEvents.h"
 #include "platform/TimeEvents.h"
 #include "platform/WriteLimits.h"
-#include "platform/linux/EventPump.h"
-#include "platform/linux/PlacesScratch.h"
-#include "platform/linux/ProcessLauncher.h"
-#include "platform/linux/QtDialogs.h"
-#include "platform/linux/SystemTray.h"
-#include "platform/linux/XdgAssociations.h"
-#include "platform/linux/XdgBrowserBookmarks.h"
-#include "platform/linux/XdgPaths.h"
 #include "shell/AppIcon.h"
 #include "shell/Application.h"
 #include "shell/GuardedApplication.h"
@@ -39,13 +32,9 @@ int main(int argc, char** argv) {
     InstallFontSubstitutes();
 
     SystemClock clock;
-    QtDialogs dialogs(AppIcon());
-    ProcessLauncher launcher;
-    EventPump pump;
-    XdgPaths paths;
-    SystemTray tray;
-    XdgAssociations associations;
-    XdgBrowserBookmarks bookmarks;
+    const Desktop desktop = MakeDesktop(AppIcon());
+    Dialogs& dialogs = *desktop.dialogs;
+    const Paths& paths = *desktop.paths;
     qtApp.ShowException = [&dialogs](const QString& text) {
         dialogs.ShowError(text, QStringLiteral("Pagebell"));
     };
@@ -68,12 +57,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Copies of a browser's history left by a run that died go now, not at the next look at
-    // the bookmarks, which may never come.
-    RemoveAbandonedCopies({});
+    RemoveLeftoversOfEarlierRuns();
 
-    Application application(
-        Services{clock, dialogs, launcher, pump, paths, tray, associations, bookmarks});
+    Application application(Services{clock, dialogs, *desktop.launcher, *desktop.pump,
+                                     *desktop.paths, *desktop.tray, *desktop.associations,
+                                     *desktop.bookmarks});
     lock->Listen([&application] { application.ShowEditorOnRequest(); });
     const auto session = SessionEvents::Watch([&application] { application.RequestEnd(); });
     // Watching the clock and sleep needs the system bus; it waits until the event loop runs,

@@ -1,4 +1,4 @@
-#include "platform/linux/QtDialogs.h"
+#include "platform/QtDialogs.h"
 
 #include <QInputDialog>
 #include <QLineEdit>

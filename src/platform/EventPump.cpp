@@ -1,4 +1,4 @@
-#include "platform/linux/EventPump.h"
+#include "platform/EventPump.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,6 +1,7 @@
 #include "controls/SCMake.h"
 
 #include "platform/ShellLink.h"
+#include "store/PathText.h"
 
 namespace pagebell {
 namespace {
@@ -28,7 +29,7 @@ std::string TSCMake::ProgramIcon(const std::string& program) const {
 }
 
 std::filesystem::path TSCMake::LinkFile() const {
-    return std::filesystem::path(SCDir) / (SCName + Extension());
+    return PathFromUtf8(SCDir) / PathFromUtf8(SCName + Extension());
 }
 
 std::int32_t TSCMake::CreateLink() {
@@ -55,21 +56,18 @@ std::int32_t TSCMake::CreateLink() {
 // The extension is the text from the last dot of the file name, matched with case.
 std::int32_t TSCMake::AnalizeLink(const std::string& path) {
     const std::unique_ptr<ShellLink> link = CreateShellLink();
-    const std::size_t nameStart = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
-    const std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos || dot < nameStart || path.substr(dot) != link->Extension()) {
+    const std::filesystem::path file = PathFromUtf8(path);
+    const std::string name = Utf8FromPath(file.filename());
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || name.substr(dot) != link->Extension()) {
         return kMissingProperty;
     }
-    const std::optional<ShellLinkFields> fields = link->Load(path);
+    const std::optional<ShellLinkFields> fields = link->Load(file);
     if (!fields) {
         return kMissingProperty;
     }
-    SCName = path.substr(nameStart, dot - nameStart);
-    std::string folder = path.substr(0, nameStart);
-    while (folder.size() > 1 && folder.back() == '/') {
-        folder.pop_back();
-    }
-    SCDir = folder;
+    SCName = name.substr(0, dot);
+    SCDir = Utf8FromPath(file.parent_path());
     LinkPath = fields->path;
     WorkDir = fields->workingDirectory;
     showCommand_ = fields->showCommand;

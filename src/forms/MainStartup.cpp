@@ -4,6 +4,7 @@
 #include "controls/SCMake.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "store/PathText.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -23,7 +24,7 @@ constexpr const char* kShortcutName = "Pagebell";
 
 QString FileProblem(const fs::path& file, const std::string& reason) {
     return QStringLiteral("ファイル「%1」: %2")
-        .arg(QString::fromStdString(file.string()), QString::fromStdString(reason));
+        .arg(QString::fromStdString(Utf8FromPath(file)), QString::fromStdString(reason));
 }
 
 } // namespace
@@ -46,15 +47,15 @@ bool TfrmMain::RegistStartup() {
     fs::create_directories(folder, error);
     if (error) {
         const QString problem = QStringLiteral("スタートアップのフォルダ「%1」を作れません: %2")
-                                    .arg(QString::fromStdString(folder.string()),
+                                    .arg(QString::fromStdString(Utf8FromPath(folder)),
                                          QString::fromStdString(error.message()));
         app_.services.dialogs.ShowError(
             QStringLiteral("スタートアップに登録できませんでした。\n\n") + problem, kRegistCaption);
         return false;
     }
     TSCMake& link = ShortcutMaker();
-    link.SCDir = folder.string();
-    link.LinkPath = app_.services.paths.ExecutablePath().string();
+    link.SCDir = Utf8FromPath(folder);
+    link.LinkPath = Utf8FromPath(app_.services.paths.ExecutablePath());
     link.IconPath = link.ProgramIcon(link.LinkPath);
     if (link.CreateLink() != 0) {
         app_.services.dialogs.ShowError(
@@ -79,7 +80,7 @@ bool TfrmMain::RegistStartupOnFirstRun() {
 // A program named without a folder is looked up as the session would start it, on the PATH.
 bool TfrmMain::StartupStartsAnotherProgram() {
     TSCMake read;
-    if (read.AnalizeLink(StartupShortcutPath().string()) != 0 || read.LinkPath.empty()) {
+    if (read.AnalizeLink(Utf8FromPath(StartupShortcutPath())) != 0 || read.LinkPath.empty()) {
         return false;
     }
     const QString named = QString::fromStdString(read.LinkPath);
@@ -91,8 +92,8 @@ bool TfrmMain::StartupStartsAnotherProgram() {
     }
     const fs::path self = app_.services.paths.ExecutablePath();
     std::error_code error;
-    const bool same = fs::path(program.toStdString()) == self ||
-                      fs::equivalent(program.toStdString(), self, error);
+    const fs::path target = PathFromUtf8(program.toStdString());
+    const bool same = target == self || fs::equivalent(target, self, error);
     return !same;
 }
 

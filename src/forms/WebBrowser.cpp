@@ -2,6 +2,7 @@
 // kept, in quotes, as the browser to start.
 #include "forms/AppContext.h"
 #include "platform/Associations.h"
+#include "store/PathText.h"
 
 #include <filesystem>
 
@@ -11,7 +12,7 @@ std::string QuotedWebBrowser(const Associations& associations) {
     const std::filesystem::path browser = associations.FindWebBrowser();
     // Appended piece by piece: GCC 12 at -O3 takes "\"" + string for an overlapping copy.
     std::string quoted(1, '"');
-    quoted += browser.string();
+    quoted += Utf8FromPath(browser);
     quoted += '"';
     return quoted;
 }

@@ -6,6 +6,7 @@
 #include "shell/AppIcon.h"
 #include "shell/HintSettings.h"
 #include "store/DateTime.h"
+#include "store/PathText.h"
 #include "store/StoreError.h"
 
 #include <QAction>
@@ -88,7 +89,7 @@ void TfrmTop::FindUrlFileAtStart() {
         FirstRun = false;
         MaySaveUrlFile = false;
         SaveRefusal = QStringLiteral("ファイル「%1」を確かめられません: %2")
-                          .arg(QString::fromStdString(path.string()),
+                          .arg(QString::fromStdString(Utf8FromPath(path)),
                                QString::fromStdString(lookError.message()));
         app_.services.dialogs.ShowError(SaveRefusal + kNotSaved, QStringLiteral("Pagebell"));
     } else if (std::filesystem::exists(status)) {
@@ -123,19 +124,19 @@ void TfrmTop::SetAsideDamagedFile(const std::filesystem::path& path, QString mes
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day,
                   now.hour, now.minute, now.second);
     const std::filesystem::path aside =
-        path.parent_path() / (path.filename().string() + ".damaged-" + stamp);
+        path.parent_path() / PathFromUtf8(Utf8FromPath(path.filename()) + ".damaged-" + stamp);
     std::error_code moveError;
     std::filesystem::rename(path, aside, moveError);
     if (!moveError) {
         DamagedFilePath = aside;
         message += QStringLiteral("\n\n読み込めなかったファイルは「%1」として残してあります。"
                                   "\n読み込めた %2 件のデータで続けます。")
-                       .arg(QString::fromStdString(aside.string()))
+                       .arg(QString::fromStdString(Utf8FromPath(aside)))
                        .arg(UrlList->Count());
     } else {
         MaySaveUrlFile = false;
         SaveRefusal = QStringLiteral("読み込めなかったファイル「%1」を移動できませんでした（%2）。")
-                          .arg(QString::fromStdString(path.string()),
+                          .arg(QString::fromStdString(Utf8FromPath(path)),
                                QString::fromStdString(moveError.message()));
         message += QStringLiteral("\n\n") + SaveRefusal + kNotSaved;
     }

@@ -120,7 +120,11 @@ std::string ReadRegularFileStart(const fs::path& path, std::size_t limit) {
 
 void WriteFileAtomically(const fs::path& path, std::string_view bytes) {
     const fs::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    fs::path temporary = folder / PathFromUtf8("." + Utf8FromPath(path.filename()) + ".");
+    // Appended piece by piece: GCC 12 at -O3 takes "." + string for an overlapping copy.
+    std::string name(1, '.');
+    name += Utf8FromPath(path.filename());
+    name += '.';
+    fs::path temporary = folder / PathFromUtf8(name);
     const auto fail = [&](OsError error) {
         throw StoreError("ファイル「" + Utf8FromPath(path) + "」を保存できません: " +
                          Describe(error) + "。元のファイルはそのまま残っています。");

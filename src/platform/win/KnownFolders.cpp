@@ -32,4 +32,8 @@ std::filesystem::path StartupFolder() {
     return KnownFolder(FOLDERID_Startup);
 }
 
+std::filesystem::path RoamingAppDataFolder() {
+    return KnownFolder(FOLDERID_RoamingAppData);
+}
+
 } // namespace pagebell

@@ -29,6 +29,12 @@ public:
 };
 
 // Knows of no browser: offers nothing and has nothing to report.
+class NoBrowsers final : public BrowserBookmarks {
+public:
+    BookmarkHarvest Collect() const override { return {}; }
+};
+
+// One of those, for whoever has no browsers to hand.
 const BrowserBookmarks& NoBrowserBookmarks();
 
 } // namespace pagebell

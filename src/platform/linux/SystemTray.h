@@ -1,28 +1,17 @@
 #pragma once
 
-#include "platform/TrayIcon.h"
-
-#include <QObject>
-
-#include <memory>
-
-class QSystemTrayIcon;
+#include "platform/QtTrayIcon.h"
 
 namespace pagebell {
 
-class SystemTray final : public QObject, public TrayIcon {
-    Q_OBJECT
+// The icon in an XEmbed tray or on a StatusNotifierItem panel, whichever the desktop has.
+class SystemTray final : public QtTrayIcon {
 public:
-    SystemTray();
-    ~SystemTray() override;
-
     bool IsAvailable() const override;
-    void Add(const QIcon& icon, const QString& tip, QMenu* menu) override;
-    void Remove() override;
-    bool IsShown() const override;
 
 private:
-    std::unique_ptr<QSystemTrayIcon> icon_;
+    bool OpensEditor(QSystemTrayIcon::ActivationReason reason) const override;
+
     mutable bool statusNotifier_ = false;
 };
 

@@ -10,16 +10,6 @@
 #include <QIcon>
 
 namespace pagebell {
-namespace {
-
-// The favourites come from the Favorites folder; the browsers' own bookmarks are not read on
-// Windows yet.
-class NoBrowsers final : public BrowserBookmarks {
-public:
-    BookmarkHarvest Collect() const override { return {}; }
-};
-
-} // namespace
 
 Desktop MakeDesktop(const QIcon& programIcon) {
     Desktop desktop;
@@ -29,6 +19,8 @@ Desktop MakeDesktop(const QIcon& programIcon) {
     desktop.paths = std::make_unique<WinPaths>();
     desktop.tray = std::make_unique<WinSystemTray>();
     desktop.associations = std::make_unique<WinAssociations>();
+    // The favourites come from the Favorites folder; the browsers' own bookmarks are not read
+    // on Windows yet.
     desktop.bookmarks = std::make_unique<NoBrowsers>();
     return desktop;
 }

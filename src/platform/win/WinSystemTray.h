@@ -1,29 +1,16 @@
 #pragma once
 
-#include "platform/TrayIcon.h"
-
-#include <QObject>
-
-#include <memory>
-
-class QSystemTrayIcon;
+#include "platform/QtTrayIcon.h"
 
 namespace pagebell {
 
-// The icon in Windows' notification area, through Qt's.
-class WinSystemTray final : public QObject, public TrayIcon {
-    Q_OBJECT
+// The icon in Windows' notification area; a double click asks for the editor.
+class WinSystemTray final : public QtTrayIcon {
 public:
-    WinSystemTray();
-    ~WinSystemTray() override;
-
     bool IsAvailable() const override;
-    void Add(const QIcon& icon, const QString& tip, QMenu* menu) override;
-    void Remove() override;
-    bool IsShown() const override;
 
 private:
-    std::unique_ptr<QSystemTrayIcon> icon_;
+    bool OpensEditor(QSystemTrayIcon::ActivationReason reason) const override;
 };
 
 } // namespace pagebell

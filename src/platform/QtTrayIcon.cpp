@@ -1,0 +1,43 @@
+#include "platform/QtTrayIcon.h"
+
+#include <QMenu>
+
+namespace pagebell {
+
+QtTrayIcon::QtTrayIcon() = default;
+QtTrayIcon::~QtTrayIcon() = default;
+
+void QtTrayIcon::Add(const QIcon& icon, const QString& tip, QMenu* menu) {
+    if (!icon_) {
+        icon_ = std::make_unique<QSystemTrayIcon>();
+        connect(icon_.get(), &QSystemTrayIcon::activated, this,
+                [this](QSystemTrayIcon::ActivationReason reason) {
+                    if (OpensEditor(reason) && OnDoubleClick) {
+                        OnDoubleClick();
+                    }
+                });
+    }
+    icon_->setIcon(icon);
+    icon_->setToolTip(tip.left(63));
+    if (menu && icon_->contextMenu() != menu) {
+        connect(menu, &QMenu::aboutToShow, this, [this] {
+            if (OnMenuAboutToShow) {
+                OnMenuAboutToShow();
+            }
+        });
+        icon_->setContextMenu(menu);
+    }
+    icon_->show();
+}
+
+void QtTrayIcon::Remove() {
+    if (icon_) {
+        icon_->hide();
+    }
+}
+
+bool QtTrayIcon::IsShown() const {
+    return icon_ && icon_->isVisible();
+}
+
+} // namespace pagebell

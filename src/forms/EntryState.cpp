@@ -1,0 +1,59 @@
+#include "forms/EntryState.h"
+
+#include "store/DateTime.h"
+#include "store/Url.h"
+
+#include <cmath>
+
+namespace pagebell {
+namespace {
+
+constexpr double kDaysShownWithoutYear = 300;
+
+QString TwoDigits(int value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QChar(u'0'));
+}
+
+} // namespace
+
+// A one-time entry that fired is switched off with its time kept, so a switched-off one-time
+// entry whose time has passed reads as done as well: neither will open again.
+EntryState StateOf(const TUrl& entry, double now) {
+    if (entry.Kind < 0 || entry.Kind > 2) {
+        return EntryState::Unscheduled;
+    }
+    if (entry.Active() != 0) {
+        return EntryState::Armed;
+    }
+    if (entry.Kind == 0 && !IsLater(entry.GetNextTime(), now)) {
+        return EntryState::Done;
+    }
+    return EntryState::Off;
+}
+
+QString ShortDateTime(double moment, double now) {
+    const DateTimeFields at = DecodeDateTime(moment);
+    QString text = QStringLiteral("%1/%2 %3:%4")
+                       .arg(TwoDigits(at.month), TwoDigits(at.day), TwoDigits(at.hour),
+                            TwoDigits(at.minute));
+    if (!(std::fabs(moment - now) < kDaysShownWithoutYear)) {
+        text.prepend(QStringLiteral("%1/").arg(at.year));
+    }
+    return text;
+}
+
+QString EntryStateText(const TUrl& entry, double now) {
+    switch (StateOf(entry, now)) {
+    case EntryState::Armed:
+        return ShortDateTime(entry.GetNextTime(), now);
+    case EntryState::Done:
+        return QStringLiteral("済");
+    case EntryState::Off:
+        return QStringLiteral("無効");
+    case EntryState::Unscheduled:
+        break;
+    }
+    return {};
+}
+
+} // namespace pagebell

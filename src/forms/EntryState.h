@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace pagebell {
+
+class TUrl;
+
+// What an entry will do, as the editor's list and the tray icon's tip tell it.
+enum class EntryState {
+    Unscheduled, // no schedule confirmed yet
+    Armed,       // opens at its next time
+    Done,        // a one-time entry whose time has come: it opened, or it never will
+    Off,         // switched off by the user; it keeps its schedule
+};
+
+EntryState StateOf(const TUrl& entry, double now);
+
+// "12/18 09:00"; with the year ("2028/12/18 09:00") when the moment is not within the next
+// or the last 300 days, where the month and day alone could be read as another year's.
+QString ShortDateTime(double moment, double now);
+
+// The entry's state in a few characters: its next time, "済" or "無効"; empty when it has no
+// schedule yet.
+QString EntryStateText(const TUrl& entry, double now);
+
+} // namespace pagebell

@@ -4,6 +4,7 @@
 #include "forms/FormStyle.h"
 #include "forms/Install.h"
 #include "forms/MainKeyList.h"
+#include "forms/TabOrder.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -125,6 +126,7 @@ void TfrmInstall::BuildLayout() {
     lbPresent->setWordWrap(true);
 
     clbUrlList = new TKeyListBox(this);
+    clbUrlList->setAccessibleName(Label1->text());
     clbUrlList->setGeometry(8, 40, 257, 385);
     clbUrlList->SetCheckable(true);
     // A name too long for the box shows its start.
@@ -143,11 +145,8 @@ void TfrmInstall::BuildLayout() {
     ybInstall = AddButton(this, {424, 400}, QStringLiteral("データの追加"));
     ybClose = AddButton(this, {528, 400}, QStringLiteral("閉じる"));
 
-    setTabOrder(edUrl, clbUrlList);
-    setTabOrder(clbUrlList, edOrigin);
-    setTabOrder(edOrigin, mmSetsumei);
-    setTabOrder(mmSetsumei, ybInstall);
-    setTabOrder(ybInstall, ybClose);
+    ChainTabOrder({edUrl, clbUrlList, edOrigin, mmSetsumei, FocusTarget(ybInstall),
+                   FocusTarget(ybClose)});
 }
 
 } // namespace pagebell

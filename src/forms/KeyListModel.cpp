@@ -19,6 +19,14 @@ QVariant TKeyListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::EditRole:
         return RowAt(index.row()).text;
+    case kNoteRole:
+        return NoteAt(index.row());
+    // A screen reader hears the key with its note.
+    case Qt::AccessibleTextRole: {
+        const QString note = NoteAt(index.row());
+        return note.isEmpty() ? RowAt(index.row()).text
+                              : RowAt(index.row()).text + QStringLiteral("、") + note;
+    }
     case Qt::CheckStateRole:
         return checkable_ ? QVariant(static_cast<int>(RowAt(index.row()).check)) : QVariant();
     default:

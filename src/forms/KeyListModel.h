@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pagebell {
@@ -25,6 +26,10 @@ public:
         Qt::CheckState check = Qt::Unchecked;
     };
 
+    // A row's note: a few characters shown after its text, such as its entry's next time.
+    static constexpr int kNoteRole = Qt::UserRole + 1;
+    using NoteOf = std::function<QString(int row)>;
+
     explicit TKeyListModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -42,6 +47,9 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
     void SetCheckable(bool checkable) { checkable_ = checkable; }
+    // Notes are asked for when shown, so they are always those of the moment.
+    void SetNotes(NoteOf notes) { notes_ = std::move(notes); }
+    QString NoteAt(int row) const { return notes_ ? notes_(row) : QString(); }
 
     const Row& RowAt(int row) const { return rows_[static_cast<std::size_t>(row)]; }
     Row& RowAt(int row) { return rows_[static_cast<std::size_t>(row)]; }
@@ -59,6 +67,7 @@ private:
 
     std::vector<Row> rows_;
     bool checkable_ = false;
+    NoteOf notes_;
 };
 
 } // namespace pagebell

@@ -68,6 +68,7 @@ void TfrmMain::EnsureBuilt() {
     BuildMenu();
     SetTabOrder();
     ConnectHandlers();
+    BindKeys();
     new HintWatcher(*this);
     ShowStartupItems();
     FollowEventInfoFile();
@@ -91,6 +92,8 @@ void TfrmMain::ConnectHandlers() {
     connect(cbType, &QComboBox::currentIndexChanged, this, changed);
     connect(cbType2, &QComboBox::currentIndexChanged, this, changed);
     connect(cbDel, &QCheckBox::toggled, this, changed);
+    connect(cbActive, &QCheckBox::toggled, this, changed);
+    lbUrlList->SetNotes([this](int row) { return StateTextAt(row); });
 
     connect(rbSitei, &QRadioButton::clicked, this, [this] { rbSiteiClick(); });
     connect(rbInterval, &QRadioButton::clicked, this, [this] { rbIntervalClick(); });

@@ -57,6 +57,10 @@ public:
     void SetScrollWidth();
     // Replaces the key list with the list's key names, leaving nothing selected.
     void SetKeyList(const TUrlList& urls);
+    // What the entry of a row of the key list will do: its next time, "済" or "無効".
+    QString StateTextAt(int row) const;
+    // Shows the entries' states anew, after a tick or a change has moved them on.
+    void ShowEntryStates();
 
     // Handlers of the controls.
     void rbSiteiClick();
@@ -120,6 +124,8 @@ public:
     QWidget* Panel1 = nullptr;
     QRadioButton* rbSitei = nullptr;
     QCheckBox* cbDel = nullptr;
+    // 有効: the entry opens at its times; switched off it keeps its schedule and never opens.
+    QCheckBox* cbActive = nullptr;
     QWidget* Panel2 = nullptr;
     QLineEdit* edYear = nullptr;
     TUpDown* udYear = nullptr;
@@ -176,6 +182,8 @@ private:
     void BuildMenu();
     void SetTabOrder();
     void ConnectHandlers();
+    // Enter in a field confirms, Escape minimises.
+    void BindKeys();
     std::array<BoxAndArrows, 5> DateBoxes() const;
     std::array<BoxAndArrows, 3> PeriodicBoxes() const;
     void UncheckKinds();

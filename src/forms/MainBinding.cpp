@@ -3,12 +3,14 @@
 
 #include "controls/GlimButton.h"
 #include "controls/UpDown.h"
+#include "forms/EntryState.h"
 #include "forms/MainKeyList.h"
 #include "forms/MainText.h"
 #include "platform/Dialogs.h"
 #include "platform/TextCodec.h"
 #include "store/Clock.h"
 #include "store/DateTime.h"
+#include "store/KeyName.h"
 #include "store/Url.h"
 
 #include <QCheckBox>
@@ -60,6 +62,7 @@ void TfrmMain::ClearEditor() {
     edUrl->setEnabled(false);
     ybOpenURL->setEnabled(false);
     cbDel->setChecked(false);
+    cbActive->setChecked(false);
     for (const auto& [box, arrows] : DateBoxes()) {
         arrows->SetPosition(0);
         box->clear();
@@ -90,6 +93,8 @@ void TfrmMain::LoadEntry(TUrl* entry) {
     edUrl->setText(FromCp932(entry->Url));
     edInterval->setText(QString::number(entry->Interval));
     cbDel->setChecked(entry->DelFlag == 1);
+    // A one-time entry that has opened is not switched off: given a later time, it opens again.
+    cbActive->setChecked(StateOf(*entry, app_.services.clock.Now()) != EntryState::Off);
     cbType->setCurrentIndex(entry->IntervalType); // an index outside the items selects none
     cbType2->setCurrentIndex(entry->MaiType);
     edDay2->setText(QString::number(entry->MaiDay));
@@ -157,6 +162,10 @@ void TfrmMain::StoreEntry(TUrl* entry) {
     entry->MaiMin = ReadInt(edMin2->text(), 0);
     entry->SetActive(1);
     entry->UpdateNextTime();
+    // Switched off, it keeps the time it would open at, for when it is switched on again.
+    if (!cbActive->isChecked()) {
+        entry->SetActive(0);
+    }
 }
 
 void TfrmMain::ShowDateTime(double dateTime) {
@@ -235,6 +244,26 @@ void TfrmMain::lbUrlListClick() {
 void TfrmMain::SetScrollWidth() {
     EnsureBuilt();
     lbUrlList->SetScrollExtent(lbUrlList->WidestText(font()) + kScrollMargin);
+}
+
+// The rows stand in the list's order, so a row's entry is looked up by its key only when a
+// change has moved the two apart.
+QString TfrmMain::StateTextAt(int row) const {
+    if (!app_.frmTop) {
+        return {};
+    }
+    const TUrlList& urls = Urls();
+    const std::string key = lbUrlList->KeyAt(row);
+    const TUrl* entry = row < urls.Count() && KeyNamesEqual(urls.KeyAt(row), key)
+                            ? urls.UrlAt(row)
+                            : urls.GetUrl(key);
+    return entry ? EntryStateText(*entry, app_.services.clock.Now()) : QString();
+}
+
+void TfrmMain::ShowEntryStates() {
+    if (built_) {
+        lbUrlList->ShowNotes();
+    }
 }
 
 void TfrmMain::SetKeyList(const TUrlList& urls) {

@@ -15,6 +15,7 @@
 #include "store/StoreError.h"
 #include "store/Url.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -91,7 +92,8 @@ std::int32_t TfrmMain::ValidateInput() {
         if (!given) {
             return kBadGivenTime;
         }
-        if (*given < app_.services.clock.Now()) {
+        // A past time is kept for an entry switched off; it would never open on it.
+        if (*given < app_.services.clock.Now() && cbActive->isChecked()) {
             return kPastGivenTime;
         }
     }
@@ -167,6 +169,7 @@ void TfrmMain::ybKakuBtnClick() {
     }
     FConfirmed = true;
     FChanged = false;
+    ShowEntryStates();
 }
 
 void TfrmMain::ybAddBtnClick() {

@@ -3,6 +3,7 @@
 #include "platform/TextCodec.h"
 
 #include <QFontMetrics>
+#include <QPainter>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 
@@ -11,14 +12,41 @@
 namespace pagebell {
 namespace {
 
+constexpr int kNoteGap = 4;
+const QColor kNoteColor{80, 80, 80};
+
 // Every row is as wide as the box's scroll extent and one line of its font high: the rows'
-// size lives in one place instead of in each row.
+// size lives in one place instead of in each row. A row's note stands at the right edge of
+// what the box shows, whichever way the rows are scrolled, over the end of a long key.
 class UniformRows final : public QStyledItemDelegate {
 public:
     UniformRows(TKeyListBox& box, int rowHeight)
         : QStyledItemDelegate(&box), box_(box), rowHeight_(rowHeight) {}
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
         return {box_.ScrollExtent(), rowHeight_};
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        const QString note = index.data(TKeyListModel::kNoteRole).toString();
+        if (note.isEmpty()) {
+            return;
+        }
+        const int width = QFontMetrics(option.font).horizontalAdvance(note) + 2 * kNoteGap;
+        const QRect at(box_.viewport()->width() - width, option.rect.top(), width,
+                       option.rect.height());
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette::ColorGroup group =
+            option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
+        painter->save();
+        painter->fillRect(at, option.palette.brush(group, selected ? QPalette::Highlight
+                                                                   : QPalette::Base));
+        painter->setFont(option.font);
+        painter->setPen(selected ? option.palette.color(group, QPalette::HighlightedText)
+                                 : kNoteColor);
+        painter->drawText(at.adjusted(kNoteGap, 0, -kNoteGap, 0), Qt::AlignVCenter | Qt::AlignRight,
+                          note);
+        painter->restore();
     }
 
 private:
@@ -60,6 +88,15 @@ void TKeyListBox::SelectRow(int row) {
 int TKeyListBox::CurrentRow() const {
     const QModelIndex current = currentIndex();
     return current.isValid() ? current.row() : -1;
+}
+
+QString TKeyListBox::NoteAt(int row) const {
+    return row >= 0 && row < count() ? rows_->NoteAt(row) : QString();
+}
+
+void TKeyListBox::SetNotes(TKeyListModel::NoteOf notes) {
+    rows_->SetNotes(std::move(notes));
+    viewport()->update();
 }
 
 bool TKeyListBox::IsChecked(int row) const {

@@ -31,6 +31,11 @@ public:
     // The row with the keyboard focus, -1 for none.
     int CurrentRow() const;
 
+    // Each row's note, asked for as the row is shown; ShowNotes shows them anew.
+    void SetNotes(TKeyListModel::NoteOf notes);
+    QString NoteAt(int row) const;
+    void ShowNotes() { viewport()->update(); }
+
     // Rows added from now on carry a check box, unticked.
     void SetCheckable(bool checkable) { rows_->SetCheckable(checkable); }
     bool IsChecked(int row) const;

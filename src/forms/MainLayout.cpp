@@ -6,6 +6,7 @@
 #include "controls/UpDown.h"
 #include "forms/FormStyle.h"
 #include "forms/MainKeyList.h"
+#include "forms/TabOrder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -133,6 +134,7 @@ void TfrmMain::BuildControls() {
     Label1->resize(50, 12);
 
     lbUrlList = new TKeyListBox(ClientArea);
+    lbUrlList->setAccessibleName(Label1->text());
     lbUrlList->setGeometry(8, 24, 161, 385);
     SetGround(*lbUrlList, colors::kPaleYellow);
 
@@ -153,6 +155,11 @@ void TfrmMain::BuildControls() {
     cbDel->setGeometry(152, 8, 161, 17);
     SetGround(*cbDel, colors::kTeal);
     cbDel->setVisible(false);
+    cbActive = new QCheckBox(QStringLiteral("有効"), Panel1);
+    cbActive->setGeometry(248, 8, 65, 17);
+    SetGround(*cbActive, colors::kTeal);
+    SetTextColor(*cbActive, Qt::white);
+    SetHint(*cbActive, QStringLiteral("外すと、データを消さずに開かないようにします。"));
 
     Panel2 = AddPanel(Panel1, {8, 32, 305, 41});
     Panel2->setEnabled(false);
@@ -244,14 +251,35 @@ void TfrmMain::BuildMenu() {
     mmSDel = S1->addAction(QStringLiteral("解除(&D)"));
 }
 
-// The arrows of the up-downs take no focus, so each box is followed by the next box.
+// The arrows of the up-downs take no focus, so each box is followed by the next box. The flat
+// buttons come where they stand: the list's beside it, 確定 and 最小化 after the fields.
 void TfrmMain::SetTabOrder() {
-    QWidget* const chain[] = {lbUrlList, edUrl,   rbSitei,    edYear,     edMonth, edDay,
-                              edHour,    edMin,   rbInterval, edInterval, cbType,  rbMai,
-                              edDay2,    edHour2, edMin2,     cbType2,    cbDel};
-    for (std::size_t i = 1; i < std::size(chain); ++i) {
-        setTabOrder(chain[i - 1], chain[i]);
-    }
+    ChainTabOrder({lbUrlList,
+                   FocusTarget(ybAdd),
+                   FocusTarget(ybDel),
+                   FocusTarget(ybKeyMod),
+                   FocusTarget(ybOkini),
+                   FocusTarget(ybWeb),
+                   edUrl,
+                   FocusTarget(ybOpenURL),
+                   cbActive,
+                   rbSitei,
+                   edYear,
+                   edMonth,
+                   edDay,
+                   edHour,
+                   edMin,
+                   rbInterval,
+                   edInterval,
+                   cbType,
+                   rbMai,
+                   edDay2,
+                   edHour2,
+                   edMin2,
+                   cbType2,
+                   cbDel,
+                   FocusTarget(ybKaku),
+                   FocusTarget(ybEnd)});
 }
 
 } // namespace pagebell

@@ -4,6 +4,7 @@
 #include "forms/FormStyle.h"
 #include "forms/Popup.h"
 #include "forms/PopupListBox.h"
+#include "forms/TabOrder.h"
 
 #include <QAction>
 #include <QMenu>
@@ -31,6 +32,7 @@ void TfrmPopup::BuildLayout() {
 
     Panel1 = new QWidget(this);
     lbUrlList = new TPopupListBox(kRowHeight, Panel1);
+    lbUrlList->setAccessibleName(windowTitle());
     SetGround(*lbUrlList, colors::kPaleYellow);
     lbUrlList->viewport()->setCursor(Qt::PointingHandCursor);
 
@@ -40,6 +42,7 @@ void TfrmPopup::BuildLayout() {
     ybClose->setGeometry(QRect(kCloseButtonAt, kGlimButtonSize));
     ybClose->SetCaption(QStringLiteral("閉じる"));
     ApplyStandardLook(*ybClose, colors::kTeal);
+    ChainTabOrder({lbUrlList, FocusTarget(ybClose)});
 
     PopupMenu1 = new QMenu(this);
     mmExecute = PopupMenu1->addAction(QStringLiteral("実行(&E)"));

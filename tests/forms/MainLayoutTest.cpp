@@ -164,13 +164,20 @@ TEST_F(EditorLayout, MenuHoldsTheCommandsInOrder) {
                            "Web取得(&W) (hidden)", "ｽﾀｰﾄｱｯﾌﾟ(&S)", "  登録(&R)", "  解除(&D)"}));
 }
 
-TEST_F(EditorLayout, TabGoesFromTheKeyListThroughTheFieldsInOrder) {
+// Every flat button takes the focus where it stands: those beside the key list after it, the
+// open-now button after the address, confirm and minimise after the schedule.
+TEST_F(EditorLayout, TabGoesFromTheKeyListThroughTheButtonsAndFieldsInOrder) {
     TfrmMain& editor = Editor();
     const QWidget* expected[] = {
-        editor.lbUrlList,  editor.edUrl,      editor.rbSitei, editor.edYear,
-        editor.edMonth,    editor.edDay,      editor.edHour,  editor.edMin,
-        editor.rbInterval, editor.edInterval, editor.cbType,  editor.rbMai,
-        editor.edDay2,     editor.edHour2,    editor.edMin2,  editor.cbType2};
+        editor.lbUrlList,          editor.ybAdd->FocusBox(),   editor.ybDel->FocusBox(),
+        editor.ybKeyMod->FocusBox(), editor.ybOkini->FocusBox(), editor.ybWeb->FocusBox(),
+        editor.edUrl,              editor.ybOpenURL->FocusBox(), editor.cbActive,
+        editor.rbSitei,            editor.edYear,              editor.edMonth,
+        editor.edDay,              editor.edHour,              editor.edMin,
+        editor.rbInterval,         editor.edInterval,          editor.cbType,
+        editor.rbMai,              editor.edDay2,              editor.edHour2,
+        editor.edMin2,             editor.cbType2,             editor.ybKaku->FocusBox(),
+        editor.ybEnd->FocusBox(),  editor.lbUrlList};
     QWidget* at = editor.lbUrlList;
     for (std::size_t i = 1; i < std::size(expected); ++i) {
         do {
@@ -196,7 +203,8 @@ TEST_F(EditorLayout, TabReachesEveryScheduleKindAndArrowsChooseBetweenThem) {
         visited.push_back(QApplication::focusWidget());
     }
     // The interval and periodic fields are disabled while the given time is chosen.
-    EXPECT_THAT(visited, testing::ElementsAre(editor.rbInterval, editor.rbMai, editor.lbUrlList));
+    EXPECT_THAT(visited,
+                testing::ElementsAre(editor.rbInterval, editor.rbMai, editor.ybKaku->FocusBox()));
 
     editor.rbSitei->setFocus();
     PressKey(*editor.rbSitei, Qt::Key_Down);

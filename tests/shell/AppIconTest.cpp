@@ -58,6 +58,17 @@ TEST_F(AppIconTest, DrawnAtEverySizeAskedForWhereTheThemeHasNone) {
     EXPECT_NE(normal, disabled);
 }
 
+// On a screen at twice the density the icon is drawn at twice the pixels, not scaled up.
+TEST_F(AppIconTest, DrawnSharpAtTwiceTheDensity) {
+    WriteTheme(false);
+    const QIcon icon = AppIcon();
+    const QPixmap sharp = icon.pixmap(QSize(22, 22), 2.0);
+    EXPECT_EQ(sharp.size(), QSize(44, 44));
+    EXPECT_DOUBLE_EQ(sharp.devicePixelRatio(), 2.0);
+    EXPECT_EQ(sharp.toImage().convertToFormat(QImage::Format_ARGB32),
+              icon.pixmap(44, 44).toImage().convertToFormat(QImage::Format_ARGB32));
+}
+
 TEST_F(AppIconTest, ThemeIconNamedAfterTheApplicationWins) {
     WriteTheme(true);
     const QIcon icon = AppIcon();

@@ -18,6 +18,8 @@
 #include <QRadioButton>
 #include <QStatusBar>
 
+#include <algorithm>
+
 namespace pagebell {
 namespace {
 
@@ -97,6 +99,8 @@ QRadioButton* AddRadio(QWidget* parent, const QRect& geometry, const QString& te
                        const QString& hint) {
     auto* radio = new KindRadio(text, parent);
     radio->setGeometry(geometry);
+    // The desktop's face for the caption may be wider than the one the sizes were made for.
+    radio->resize(std::max(geometry.width(), radio->sizeHint().width()), geometry.height());
     QPalette palette = radio->palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {
         palette.setColor(group, QPalette::WindowText, Qt::white);
@@ -131,7 +135,7 @@ void TfrmMain::BuildControls() {
 
     Label1 = AddLabel(ClientArea, QStringLiteral("URLリスト"), {8, 8},
                       palette().color(QPalette::WindowText));
-    Label1->resize(50, 12);
+    Label1->resize(std::max(50, Label1->width()), 12);
 
     lbUrlList = new TKeyListBox(ClientArea);
     lbUrlList->setAccessibleName(Label1->text());

@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QStatusBar>
 
+#include <algorithm>
+
 namespace pagebell::test {
 namespace {
 
@@ -46,7 +48,17 @@ TEST_F(EditorLayout, ControlsStandWhereTheyBelong) {
         {editor.edHour2, {188, 8, 21, 20}},    {editor.udHour2, {209, 8, 15, 20}},
         {editor.edMin2, {244, 8, 21, 20}},     {editor.udMin2, {265, 8, 15, 20}},
     };
+    // A caption in a face wider than the one these sizes were made for widens its control.
+    const QWidget* widenedToTheirText[] = {editor.Label1, editor.rbInterval, editor.rbMai};
     for (const auto& [control, geometry] : placed) {
+        if (std::find(std::begin(widenedToTheirText), std::end(widenedToTheirText), control) !=
+            std::end(widenedToTheirText)) {
+            EXPECT_EQ(control->pos(), geometry.topLeft());
+            EXPECT_EQ(control->height(), geometry.height());
+            EXPECT_GE(control->width(), geometry.width());
+            EXPECT_LE(control->width(), control->sizeHint().width());
+            continue;
+        }
         EXPECT_EQ(control->geometry(), geometry) << control->metaObject()->className();
     }
     for (QWidget* onPanel : {static_cast<QWidget*>(editor.rbSitei), editor.Panel2, editor.Panel4})

@@ -1,0 +1,92 @@
+// Every window at the screen scale this suite runs at (QT_SCALE_FACTOR): the same layout in
+// logical pixels, every text whole, and flat buttons drawn at the screen's own density.
+#include "controls/GlimButton.h"
+#include "forms/Install.h"
+#include "forms/Kanban.h"
+#include "forms/MainFixture.h"
+#include "forms/Popup.h"
+
+#include <QAbstractButton>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include <gmock/gmock.h>
+
+#ifndef PAGEBELL_SCALE
+#error "PAGEBELL_SCALE must name the screen scale the suite runs at"
+#endif
+
+namespace pagebell::test {
+namespace {
+
+// Texts that do not fit where they stand, named by what they say.
+QStringList CutTexts(QWidget& window) {
+    QStringList cut;
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&window)) {
+            continue;
+        }
+        if (auto* label = qobject_cast<QLabel*>(widget); label && !label->wordWrap()) {
+            const int needed = label->fontMetrics().horizontalAdvance(label->text());
+            if (!label->text().isEmpty() && needed > label->contentsRect().width()) {
+                cut << label->text();
+            }
+        } else if (auto* push = qobject_cast<QPushButton*>(widget)) {
+            // A push button's size hint keeps a minimum width of the style's; the text needs less.
+            const int needed = push->fontMetrics().horizontalAdvance(push->text()) + 2 * 4;
+            if (needed > push->width()) {
+                cut << push->text();
+            }
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            if (button->sizeHint().width() > button->width()) {
+                cut << button->text();
+            }
+        } else if (auto* flat = qobject_cast<TGlimButton*>(widget)) {
+            const QFontMetrics metrics(flat->ShownFont().font);
+            if (metrics.horizontalAdvance(flat->Caption()) > flat->width() - 2 * 2) {
+                cut << flat->Caption();
+            }
+        }
+    }
+    return cut;
+}
+
+#define PAGEBELL_JOIN(a, b) a##b
+#define PAGEBELL_SUITE(scale) PAGEBELL_JOIN(WindowsAtScale, scale)
+#define WindowsAtScale PAGEBELL_SUITE(PAGEBELL_SCALE)
+
+class WindowsAtScale : public EditorFixture {};
+
+TEST_F(WindowsAtScale, KeepTheirLayoutAndShowEveryTextWhole) {
+    ASSERT_DOUBLE_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), PAGEBELL_SCALE);
+    WriteFile(paths.DataFolder() / "info.pb", "");
+    AddGivenTime(QStringLiteral("given"), "http://g/", "2026/12/24 19:30:00");
+    OpenEditor();
+    ClickRow(0);
+    TfrmMain& editor = Editor();
+    EXPECT_EQ(editor.ClientArea->size(), QSize(621, 435));
+    EXPECT_EQ(editor.ybKaku->geometry(), QRect(432, 384, 73, 25));
+    EXPECT_THAT(CutTexts(editor), testing::IsEmpty());
+
+    TfrmPopup& popup = *app->Context().frmPopup;
+    EXPECT_EQ(popup.size(), QSize(255, 345));
+    EXPECT_THAT(CutTexts(popup), testing::IsEmpty());
+    EXPECT_THAT(CutTexts(*app->Context().frmInstall), testing::IsEmpty());
+    if (TfrmKanban* banner = app->Context().frmKanban) {
+        EXPECT_THAT(CutTexts(*banner), testing::IsEmpty());
+    }
+}
+
+// Drawn into the window's own pixels: a button painted at one density and stretched would
+// have as many pixels as its logical size.
+TEST_F(WindowsAtScale, FlatButtonsAreDrawnAtTheScreensDensity) {
+    OpenEditor();
+    const QPixmap drawn = Editor().ybAdd->grab();
+    EXPECT_DOUBLE_EQ(drawn.devicePixelRatio(), PAGEBELL_SCALE);
+    EXPECT_EQ(drawn.size(), QSize(73, 25) * PAGEBELL_SCALE);
+}
+
+} // namespace
+} // namespace pagebell::test

@@ -18,7 +18,8 @@ void QtTrayIcon::Add(const QIcon& icon, const QString& tip, QMenu* menu) {
                 });
     }
     icon_->setIcon(icon);
-    icon_->setToolTip(tip.left(63));
+    tip_ = tip.left(kTipLimit);
+    icon_->setToolTip(tip_);
     if (menu && icon_->contextMenu() != menu) {
         connect(menu, &QMenu::aboutToShow, this, [this] {
             if (OnMenuAboutToShow) {
@@ -38,6 +39,17 @@ void QtTrayIcon::Remove() {
 
 bool QtTrayIcon::IsShown() const {
     return icon_ && icon_->isVisible();
+}
+
+// The tip is set again after every tick; a StatusNotifierItem tells its panel of each change
+// over D-Bus, so only a tip that differs goes out.
+void QtTrayIcon::SetTip(const QString& tip) {
+    const QString clipped = tip.left(kTipLimit);
+    if (!icon_ || clipped == tip_) {
+        return;
+    }
+    tip_ = clipped;
+    icon_->setToolTip(tip_);
 }
 
 } // namespace pagebell

@@ -3,6 +3,7 @@
 #include "platform/TrayIcon.h"
 
 #include <QObject>
+#include <QString>
 #include <QSystemTrayIcon>
 
 #include <memory>
@@ -20,6 +21,7 @@ public:
     void Add(const QIcon& icon, const QString& tip, QMenu* menu) override;
     void Remove() override;
     bool IsShown() const override;
+    void SetTip(const QString& tip) override;
 
 protected:
     bool HasIcon() const { return icon_ != nullptr; }
@@ -27,6 +29,7 @@ protected:
 
 private:
     std::unique_ptr<QSystemTrayIcon> icon_;
+    QString tip_;
 };
 
 } // namespace pagebell

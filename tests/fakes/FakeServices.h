@@ -108,6 +108,7 @@ public:
         shown = false;
     }
     bool IsShown() const override { return shown; }
+    void SetTip(const QString& newTip) override { tip = newTip; }
 
     // What a right click does: the menu is brought up to date and shown.
     void RightClick() {
@@ -121,6 +122,7 @@ public:
     QIcon icon;
     int adds = 0;
     int removes = 0;
+    // The last tip given, by Add or SetTip.
     QString tip;
     QMenu* menu = nullptr;
 };

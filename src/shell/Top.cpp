@@ -77,6 +77,7 @@ void TfrmTop::FormCreate() {
         SaveRefusal = QString::fromStdString(error.what());
         app_.services.dialogs.ShowError(SaveRefusal + kNotSaved, QStringLiteral("Pagebell"));
     }
+    UpdateTrayTip();
     ApplyHintSettings();
 }
 
@@ -156,6 +157,8 @@ void TfrmTop::FormDestroy() {
 
 bool TfrmTop::SaveUrls() {
     ++listChanges_;
+    // The list has changed, whether or not it can be written.
+    UpdateTrayTip();
     QString problem;
     if (!MaySaveUrlFile) {
         problem = QStringLiteral("データを保存できません。\n") + SaveRefusal + kNotSaved;
@@ -187,7 +190,7 @@ void TfrmTop::AddTrayIcon() {
     tray.OnDoubleClick = [this] { TrayDoubleClick(); };
     tray.OnMenuAboutToShow = [this] { TrayMenuAboutToShow(); };
     if (tray.IsAvailable()) {
-        tray.Add(TrayIconImage(), QString::fromUtf8(kApplicationTitle), PopupMenu1);
+        tray.Add(TrayIconImage(), TrayTip(), PopupMenu1);
         return;
     }
     trayRetry_ = new QTimer(this);
@@ -220,7 +223,7 @@ void TfrmTop::RetryTrayIcon() {
     TrayIcon& tray = app_.services.tray;
     if (tray.IsAvailable()) {
         trayRetry_->stop();
-        tray.Add(TrayIconImage(), QString::fromUtf8(kApplicationTitle), PopupMenu1);
+        tray.Add(TrayIconImage(), TrayTip(), PopupMenu1);
     }
 }
 

@@ -69,9 +69,11 @@ public:
     void RetryTrayIcon();
     // The wait for a notification area is over: says so once if none has come.
     void TrayWaitOver();
-    // Keeps "URLリストの表示" in step with the popup list, also for panels that read the menu
-    // without opening it.
+    // Keeps "URLリストの表示" and the tray tip in step with the popup list, also for panels
+    // that read the menu without opening it.
     void FollowPopupList();
+    // The tray tip names the entry that opens next and counts the pages waiting in the popup.
+    void UpdateTrayTip();
     // The program's icon, in the tray and on each of its windows: the application's window
     // icon where one is set (a test's), otherwise the program's own.
     QIcon TrayIconImage() const;
@@ -130,6 +132,7 @@ private:
     EntryScan ScanEntries(double now) const;
     void BuildMenu();
     void AddTrayIcon();
+    QString TrayTip() const;
     // Refills the editor's key list, clears its fields and shows it.
     void ShowEditorAnew();
     // Shows an open editor in front, as it is.

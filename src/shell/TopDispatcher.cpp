@@ -107,6 +107,8 @@ void TfrmTop::RunPass(const char* why) {
                 top.app_.frmMain->setEnabled(true); // nothing to do when it is enabled
             }
             top.ArmWakeUp();
+            // Also after a pass that found nothing: a time far off gains or loses its year.
+            top.UpdateTrayTip();
         }
     } endOfTick{*this};
     // After a pass that opened or handed over entries, what waited meanwhile runs while the

@@ -3,6 +3,9 @@
 
 #include "forms/Main.h"
 #include "forms/Popup.h"
+#include "platform/TrayIcon.h"
+#include "shell/TrayTip.h"
+#include "store/Clock.h"
 
 #include <QAction>
 
@@ -30,7 +33,22 @@ void TfrmTop::FollowPopupList() {
     if (!app_.frmPopup) {
         return;
     }
-    connect(app_.frmPopup, &TfrmPopup::ItemsChanged, this, [this] { UpdateUrlViewItem(); });
+    connect(app_.frmPopup, &TfrmPopup::ItemsChanged, this, [this] {
+        UpdateUrlViewItem();
+        UpdateTrayTip();
+    });
+}
+
+// Before the list is loaded the tip is the program's name alone.
+QString TfrmTop::TrayTip() const {
+    if (!UrlList) {
+        return QString::fromUtf8(kApplicationTitle);
+    }
+    return TrayTipText(*UrlList, PopupItemCount(), app_.services.clock.Now());
+}
+
+void TfrmTop::UpdateTrayTip() {
+    app_.services.tray.SetTip(TrayTip());
 }
 
 // Comes after the editor's own question (お気に入り asks before the favourites are offered).

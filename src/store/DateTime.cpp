@@ -41,6 +41,34 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     }
 }
 
+// A date-time as its whole days and the milliseconds into the last, rounded to the nearest
+// millisecond; what no calendar date can hold reads as day 0.
+struct DaySplit {
+    long long dayCount = 0;
+    long long msOfDay = 0;
+};
+
+DaySplit SplitDays(double value) {
+    if (!std::isfinite(value) || std::fabs(value) > 3'000'000.0) {
+        return {};
+    }
+    DaySplit split;
+    if (value >= 0) {
+        const long long total = std::llround(value * static_cast<double>(kMsPerDay));
+        split.dayCount = total / kMsPerDay;
+        split.msOfDay = total % kMsPerDay;
+    } else {
+        const double whole = std::trunc(value);
+        split.dayCount = static_cast<long long>(whole);
+        split.msOfDay = std::llround(std::fabs(value - whole) * static_cast<double>(kMsPerDay));
+        if (split.msOfDay >= kMsPerDay) {
+            split.msOfDay -= kMsPerDay;
+            split.dayCount -= 1;
+        }
+    }
+    return split;
+}
+
 } // namespace
 
 bool IsLeapYear(int y) {
@@ -68,34 +96,21 @@ std::optional<double> TryEncodeDateTime(int y, int m, int d, int h, int n, int s
 }
 
 DateTimeFields DecodeDateTime(double value) {
-    if (!std::isfinite(value) || std::fabs(value) > 3'000'000.0) {
-        return {};
-    }
-    long long dayCount = 0;
-    long long msOfDay = 0;
-    if (value >= 0) {
-        const long long total = std::llround(value * static_cast<double>(kMsPerDay));
-        dayCount = total / kMsPerDay;
-        msOfDay = total % kMsPerDay;
-    } else {
-        const double whole = std::trunc(value);
-        dayCount = static_cast<long long>(whole);
-        msOfDay = std::llround(std::fabs(value - whole) * static_cast<double>(kMsPerDay));
-        if (msOfDay >= kMsPerDay) {
-            msOfDay -= kMsPerDay;
-            dayCount -= 1;
-        }
-    }
-    const year_month_day date{kEpoch + days{dayCount}};
+    const DaySplit split = SplitDays(value);
+    const year_month_day date{kEpoch + days{split.dayCount}};
     DateTimeFields fields;
     fields.year = static_cast<int>(date.year());
     fields.month = static_cast<int>(static_cast<unsigned>(date.month()));
     fields.day = static_cast<int>(static_cast<unsigned>(date.day()));
-    fields.hour = static_cast<int>(msOfDay / 3'600'000);
-    fields.minute = static_cast<int>(msOfDay / 60'000 % 60);
-    fields.second = static_cast<int>(msOfDay / 1000 % 60);
-    fields.millisecond = static_cast<int>(msOfDay % 1000);
+    fields.hour = static_cast<int>(split.msOfDay / 3'600'000);
+    fields.minute = static_cast<int>(split.msOfDay / 60'000 % 60);
+    fields.second = static_cast<int>(split.msOfDay / 1000 % 60);
+    fields.millisecond = static_cast<int>(split.msOfDay % 1000);
     return fields;
+}
+
+int DayOfWeek(double value) {
+    return static_cast<int>(weekday{kEpoch + days{SplitDays(value).dayCount}}.c_encoding());
 }
 
 std::string FormatDateTime(double value) {

@@ -40,6 +40,9 @@ std::optional<double> TryEncodeDateTime(int year, int month, int day, int hour =
 // Rounds to the nearest millisecond before splitting, so 10:00 + 1/24 reads as 11:00:00.
 DateTimeFields DecodeDateTime(double value);
 
+// The weekday of the date DecodeDateTime reads: 0 Sunday, 1 Monday ... 6 Saturday.
+int DayOfWeek(double value);
+
 // "yyyy/mm/dd hh:nn:ss"
 std::string FormatDateTime(double value);
 

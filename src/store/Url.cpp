@@ -4,8 +4,44 @@
 #include "store/DateTime.h"
 
 #include <limits>
+#include <optional>
 
 namespace pagebell {
+namespace {
+
+constexpr std::int32_t kEveryWeekday = 0x7F;
+
+// The first of the chosen weekdays at hour:minute that is later than now: today at the
+// earliest, the same weekday a week on at the latest. A date-time is a wall-clock reading, so
+// on the nights daylight saving begins or ends it is placed as the daily rule's is.
+double NextWeekly(std::int32_t weekdays, std::int32_t hour, std::int32_t minute, double now) {
+    if (weekdays < 1 || weekdays > kEveryWeekday) {
+        return 0;
+    }
+    const DateTimeFields today = DecodeDateTime(now);
+    const std::optional<double> midnight = TryEncodeDateTime(today.year, today.month, today.day);
+    if (!midnight) {
+        return 0;
+    }
+    for (int ahead = 0; ahead <= 7; ++ahead) {
+        const double date = *midnight + ahead;
+        if ((weekdays >> DayOfWeek(date) & 1) == 0) {
+            continue;
+        }
+        const DateTimeFields day = DecodeDateTime(date);
+        const std::optional<double> candidate =
+            TryEncodeDateTime(day.year, day.month, day.day, hour, minute);
+        if (!candidate) {
+            return 0;
+        }
+        if (IsLater(*candidate, now)) {
+            return *candidate;
+        }
+    }
+    return 0;
+}
+
+} // namespace
 
 TUrl::TUrl(const TUrl& other) : clock_(other.clock_) {
     Copy(other);
@@ -123,6 +159,8 @@ double TUrl::CalcMaiTime(double now) const {
     case 2:
         candidate = TryEncodeDateTime(year, month, today.day, today.hour, MaiMin);
         break;
+    case 3:
+        return NextWeekly(MaiDay, MaiHour, MaiMin, now);
     default:
         return 0;
     }

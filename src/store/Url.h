@@ -47,7 +47,8 @@ public:
     std::int32_t DelFlag = 0;
     std::int32_t IntervalType = -1; // 0 days, 1 hours, 2 minutes
     std::int32_t Interval = 0;
-    std::int32_t MaiType = -1; // 0 monthly, 1 daily, 2 hourly
+    std::int32_t MaiType = -1; // 0 monthly, 1 daily, 2 hourly, 3 weekly
+    // The day of the month; for a weekly rule the weekdays, bit 0 Sunday to bit 6 Saturday.
     std::int32_t MaiDay = 0;
     std::int32_t MaiHour = 0;
     std::int32_t MaiMin = 0;

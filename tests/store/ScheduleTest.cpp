@@ -80,6 +80,22 @@ Schedule Periodic(std::int32_t type, std::int32_t day, std::int32_t hour, std::i
     return s;
 }
 
+// The weekdays of a weekly rule, as its MaiDay holds them.
+enum Weekdays : std::int32_t {
+    kSun = 1 << 0,
+    kMon = 1 << 1,
+    kTue = 1 << 2,
+    kWed = 1 << 3,
+    kThu = 1 << 4,
+    kFri = 1 << 5,
+    kSat = 1 << 6,
+    kEveryDay = 0x7F,
+};
+
+Schedule Weekly(std::int32_t weekdays, std::int32_t hour, std::int32_t minute) {
+    return Periodic(3, weekdays, hour, minute);
+}
+
 Schedule Given(const char* when) {
     Schedule s;
     s.kind = 0;
@@ -135,6 +151,51 @@ INSTANTIATE_TEST_SUITE_P(
                      "2004/01/01 00:10:00"},
         ScheduleCase{"HourlyMinute60", Periodic(2, 0, 0, 60), "2003/04/10 09:00:00", nullptr},
         ScheduleCase{"PeriodMissing", Periodic(-1, 1, 1, 1), "2003/04/10 10:00:00", nullptr},
+        ScheduleCase{"PeriodUnknown", Periodic(4, 1, 1, 1), "2003/04/10 10:00:00", nullptr},
+        // 2027/01/06 is a Wednesday.
+        ScheduleCase{"WeeklyEveryDayLaterToday", Weekly(kEveryDay, 9, 0), "2027/01/06 08:59:59",
+                     "2027/01/06 09:00:00"},
+        ScheduleCase{"WeeklyEveryDayPassedToday", Weekly(kEveryDay, 9, 0), "2027/01/06 09:00:01",
+                     "2027/01/07 09:00:00"},
+        ScheduleCase{"WeeklyEveryDayEqualToNowCountsAsPast", Weekly(kEveryDay, 9, 0),
+                     "2027/01/06 09:00:00", "2027/01/07 09:00:00"},
+        ScheduleCase{"WeeklyTodayLater", Weekly(kWed, 9, 0), "2027/01/06 08:59:59",
+                     "2027/01/06 09:00:00"},
+        ScheduleCase{"WeeklyTodayEqualToNowIsAWeekOn", Weekly(kWed, 9, 0), "2027/01/06 09:00:00",
+                     "2027/01/13 09:00:00"},
+        ScheduleCase{"WeeklyTodayPassedIsAWeekOn", Weekly(kWed, 9, 0), "2027/01/06 09:00:01",
+                     "2027/01/13 09:00:00"},
+        ScheduleCase{"WeeklyLaterThisWeek", Weekly(kSat, 9, 0), "2027/01/06 10:00:00",
+                     "2027/01/09 09:00:00"},
+        ScheduleCase{"WeeklyEarlierInTheWeekIsNextWeek", Weekly(kMon, 9, 0),
+                     "2027/01/06 10:00:00", "2027/01/11 09:00:00"},
+        ScheduleCase{"WeeklyTheNearerOfTwoDays", Weekly(kMon | kThu, 9, 0), "2027/01/06 10:00:00",
+                     "2027/01/07 09:00:00"},
+        ScheduleCase{"WeeklyTwoDaysFromFriday", Weekly(kMon | kThu, 9, 0), "2027/01/08 10:00:00",
+                     "2027/01/11 09:00:00"},
+        ScheduleCase{"WeeklyWeekdaysFromFridayEvening", Weekly(kEveryDay & ~(kSat | kSun), 17, 30),
+                     "2027/01/08 17:30:00", "2027/01/11 17:30:00"},
+        ScheduleCase{"WeeklySundayAfterSaturdayNight", Weekly(kSun, 0, 0), "2027/01/09 23:59:00",
+                     "2027/01/10 00:00:00"},
+        ScheduleCase{"WeeklySaturdayFromSunday", Weekly(kSat, 23, 59), "2027/01/10 00:00:00",
+                     "2027/01/16 23:59:00"},
+        ScheduleCase{"WeeklyAcrossTheYear", Weekly(kMon, 9, 0), "2026/12/31 10:00:00",
+                     "2027/01/04 09:00:00"},
+        ScheduleCase{"WeeklyAcrossTheMonth", Weekly(kSun, 9, 0), "2027/04/30 10:00:00",
+                     "2027/05/02 09:00:00"},
+        ScheduleCase{"WeeklyOnALeapDay", Weekly(kTue, 9, 0), "2028/02/28 10:00:00",
+                     "2028/02/29 09:00:00"},
+        ScheduleCase{"WeeklyBefore1899", Weekly(kSat, 9, 0), "1899/12/29 10:00:00",
+                     "1899/12/30 09:00:00"},
+        ScheduleCase{"WeeklyPastTheLastYear", Weekly(kMon, 9, 0), "9999/12/31 10:00:00",
+                     nullptr},
+        ScheduleCase{"WeeklyNoDay", Weekly(0, 9, 0), "2027/01/06 08:00:00", nullptr},
+        ScheduleCase{"WeeklyMask128", Weekly(128, 9, 0), "2027/01/06 08:00:00", nullptr},
+        ScheduleCase{"WeeklyMaskNegative", Weekly(-1, 9, 0), "2027/01/06 08:00:00", nullptr},
+        ScheduleCase{"WeeklyHour24", Weekly(kEveryDay, 24, 0), "2027/01/06 08:00:00", nullptr},
+        ScheduleCase{"WeeklyHourNegative", Weekly(kEveryDay, -1, 0), "2027/01/06 08:00:00",
+                     nullptr},
+        ScheduleCase{"WeeklyMinute60", Weekly(kWed, 9, 60), "2027/01/06 08:00:00", nullptr},
         ScheduleCase{"GivenTimeInThePast", Given("2003/04/01 08:00:00"), "2003/04/10 10:00:00",
                      "2003/04/01 08:00:00"},
         ScheduleCase{"GivenTimeAhead", Given("2003/05/01 08:00:00"), "2003/04/10 10:00:00",

@@ -53,6 +53,67 @@ TEST_F(UrlFileTest, RecordLayoutByteForByte) {
               "00 00 00 00 1f 00 00 00 09 00 00 00 3b 00 00 00"); // MaiType, Day, Hour, Min
 }
 
+// A weekly rule keeps the record as it is: its type is 3 in the MaiType field and its weekdays
+// a bit mask in the MaiDay field; a mask no rule can use is kept as stored.
+TEST_F(UrlFileTest, WeeklyRuleRoundTripsInTheRecordLayout) {
+    struct Rule {
+        std::int32_t type, day;
+        const char* bytes; // MaiType and MaiDay as stored
+    };
+    const Rule rules[] = {
+        {0, 31, "00 00 00 00 1f 00 00 00"},
+        {3, 0x49, "03 00 00 00 49 00 00 00"}, // Sunday, Wednesday, Saturday
+        {3, 0x7f, "03 00 00 00 7f 00 00 00"},
+        {3, -1, "03 00 00 00 ff ff ff ff"},
+    };
+    TUrlList list(clock);
+    char key = 'a';
+    for (const Rule& rule : rules) {
+        TUrl* entry = list.AddKey(std::string(1, key++));
+        entry->Url = "http://example.com/";
+        entry->SetActive(1);
+        entry->SetNextTime(46393.375);
+        entry->Kind = 2;
+        entry->MaiType = rule.type;
+        entry->MaiDay = rule.day;
+        entry->MaiHour = 9;
+        entry->MaiMin = 0;
+    }
+    const std::string bytes = Save(list);
+    const std::size_t recordSize = (bytes.size() - 8) / std::size(rules);
+    ASSERT_EQ(bytes.size(), 8 + recordSize * std::size(rules));
+    const auto record = [&](std::size_t i) { return bytes.substr(8 + i * recordSize, recordSize); };
+    // Past the key ("a": length 2, the letter, the zero byte) and before the last four fields
+    // every record is the monthly one's; the last four are MaiType, MaiDay, MaiHour, MaiMin.
+    const std::size_t keySize = 6;
+    const std::size_t tailSize = 16;
+    for (std::size_t i = 0; i < std::size(rules); ++i) {
+        SCOPED_TRACE(rules[i].day);
+        EXPECT_EQ(Hex(record(i).substr(keySize, recordSize - keySize - tailSize)),
+                  Hex(record(0).substr(keySize, recordSize - keySize - tailSize)));
+        EXPECT_EQ(Hex(record(i).substr(recordSize - tailSize)),
+                  std::string(rules[i].bytes) + " 09 00 00 00 00 00 00 00");
+    }
+
+    const fs::path path = folder / "url.dat";
+    list.SaveUrlFile(path);
+    TUrlList loaded(clock);
+    loaded.LoadUrlFile(path);
+    ASSERT_EQ(loaded.Count(), static_cast<int>(std::size(rules)));
+    for (int i = 0; i < loaded.Count(); ++i) {
+        const TUrl& read = *loaded.UrlAt(i);
+        const Rule& rule = rules[static_cast<std::size_t>(i)];
+        EXPECT_EQ(read.Kind, 2);
+        EXPECT_EQ(read.MaiType, rule.type);
+        EXPECT_EQ(read.MaiDay, rule.day);
+        EXPECT_EQ(read.MaiHour, 9);
+        EXPECT_EQ(read.MaiMin, 0);
+        EXPECT_EQ(read.GetNextTime(), 46393.375); // as stored: nothing is recomputed
+        EXPECT_EQ(read.Active(), 1);
+    }
+    EXPECT_EQ(Slurp(path), bytes);
+}
+
 TEST_F(UrlFileTest, FieldsRoundTripAndStayAsStored) {
     TUrlList list(clock);
     const std::string key = Utf8ToCp932("表示①テスト").bytes.value();

@@ -1,5 +1,8 @@
 #include "controls/GlimButton.h"
 
+#include "controls/GlimButtonAccessible.h"
+
+#include <QAccessible>
 #include <QEnterEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -7,37 +10,55 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPen>
 #include <qdrawutil.h>
 
 namespace pagebell {
 
 namespace {
 
+QAccessible::State FocusedState() {
+    QAccessible::State focused;
+    focused.focused = true;
+    return focused;
+}
+
 CaptionFont DefaultCaptionFont() {
     return {QGuiApplication::font(), QGuiApplication::palette().color(QPalette::WindowText)};
 }
 
-bool IsReturn(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
 } // namespace
+
+TGlimButton::PressKey TGlimButton::PressKeyOf(int key) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return PressKey::Return;
+    if (key == Qt::Key_Space)
+        return PressKey::Space;
+    return PressKey::None;
+}
 
 TGlimButton::TGlimButton(QWidget* parent)
     : QWidget(parent), shownFont_{font(), palette().color(QPalette::WindowText)},
       shownColor_(palette().color(QPalette::Button)), activeFont_(DefaultCaptionFont()),
       activeColor_(shownColor_), focusFont_(DefaultCaptionFont()), focusColor_(shownColor_) {
+    InstallGlimButtonAccessibility();
     setCursor(Qt::PointingHandCursor);
 }
 
 void TGlimButton::SetCaption(const QString& caption) {
+    if (caption == caption_)
+        return;
     caption_ = caption;
     update();
+    NotifyGlimButtonChanged(*this, QAccessible::NameChanged);
 }
 
 void TGlimButton::SetHint(const QString& hint) {
+    if (hint == toolTip() && hint == statusTip())
+        return;
     setToolTip(hint);
     setStatusTip(hint);
+    NotifyGlimButtonChanged(*this, QAccessible::DescriptionChanged);
 }
 
 const CaptionFont& TGlimButton::GetHojiFont() const {
@@ -136,11 +157,18 @@ void TGlimButton::SetFocus() {
         setFocus(Qt::OtherFocusReason);
 }
 
+void TGlimButton::Click() {
+    if (isEnabled())
+        ShapeClick();
+}
+
 void TGlimButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), shownColor_);
     if (bevel_ != BevelStyle::None && btnBevel_ > 0)
         qDrawShadePanel(&painter, rect(), palette(), bevel_ == BevelStyle::Lowered, btnBevel_);
+    if (focused_)
+        DrawFocusMark(painter);
     painter.setFont(shownFont_.font);
     if (isEnabled()) {
         painter.setPen(shownFont_.color);
@@ -269,6 +297,7 @@ void TGlimButton::ShapeClick() {
 
 void TGlimButton::EnterShori() {
     focused_ = true;
+    NotifyGlimButtonStateChanged(*this, FocusedState());
     if (!mouseIn_)
         HoldNormalLook();
     mouseIn_ = false;
@@ -278,12 +307,13 @@ void TGlimButton::EnterShori() {
     Raise(OnEnter);
 }
 
-// A Return still held as the focus goes is forgotten: its release lands elsewhere, and a
-// later release here must not click.
+// A Return or Space still held as the focus goes is forgotten: its release lands elsewhere,
+// and a later release here must not click.
 void TGlimButton::ExitShori() {
-    enterDown_ = false;
+    heldKey_ = PressKey::None;
     if (focused_) {
         focused_ = false;
+        NotifyGlimButtonStateChanged(*this, FocusedState());
         ShowLook(hojiFont_, hojiColor_);
         SetBevel(BevelStyle::None);
     }
@@ -293,10 +323,11 @@ void TGlimButton::ExitShori() {
 bool TGlimButton::FocusKeyDown(int& key, Qt::KeyboardModifiers shift) {
     if (OnKeyDown)
         OnKeyDown(this, key, shift);
-    if (!IsReturn(key))
+    const PressKey pressed = PressKeyOf(key);
+    if (pressed == PressKey::None)
         return false;
-    if (!enterDown_) {
-        enterDown_ = true;
+    if (heldKey_ == PressKey::None) {
+        heldKey_ = pressed;
         SetBevel(BevelStyle::Lowered);
     }
     return true;
@@ -305,8 +336,9 @@ bool TGlimButton::FocusKeyDown(int& key, Qt::KeyboardModifiers shift) {
 bool TGlimButton::FocusKeyUp(int& key, Qt::KeyboardModifiers shift) {
     if (OnKeyUp)
         OnKeyUp(this, key, shift);
-    if (IsReturn(key) && enterDown_) {
-        enterDown_ = false;
+    const PressKey released = PressKeyOf(key);
+    if (released != PressKey::None && released == heldKey_) {
+        heldKey_ = PressKey::None;
         SetBevel(BevelStyle::Raised);
         Raise(OnBtnClick);
         return true;
@@ -343,8 +375,26 @@ void TGlimButton::HoldNormalLook() {
 void TGlimButton::SetBevel(BevelStyle style) {
     if (btnBevel_ == 0 || style == bevel_)
         return;
+    const bool wasLowered = bevel_ == BevelStyle::Lowered;
     bevel_ = style;
     update();
+    if (wasLowered != (style == BevelStyle::Lowered)) {
+        QAccessible::State pressed;
+        pressed.pressed = true;
+        NotifyGlimButtonStateChanged(*this, pressed);
+    }
+}
+
+// A frame one pixel inside the bevel, in black or white, whichever stands out from the ground
+// now shown: the hover look may be showing over the focus look. The cosmetic pen keeps it one
+// device pixel wide at any scale, so it never blurs.
+void TGlimButton::DrawFocusMark(QPainter& painter) const {
+    QPen pen(qGray(shownColor_.rgb()) < 128 ? Qt::white : Qt::black);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const int inset = btnBevel_ + 1;
+    painter.drawRect(rect().adjusted(inset, inset, -inset - 1, -inset - 1));
 }
 
 void TGlimButton::Raise(const TGlimNotifyEvent& handler) {

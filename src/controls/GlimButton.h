@@ -9,6 +9,7 @@
 #include <functional>
 
 class QLineEdit;
+class QPainter;
 
 namespace pagebell {
 
@@ -22,8 +23,9 @@ using TGlimKeyEvent =
 // A flat push button: a centred caption on a plain coloured ground. The pointer over it
 // brings the hover look with a raised bevel, a held mouse button lowers the bevel, and a
 // left click raises OnBtnClick. With GetFocus set it can also take the keyboard focus
-// through a hidden read-only line edit (the focus box): it then shows the focus look, is
-// pressed with Return and passes the focus on with the arrow keys.
+// through a hidden read-only line edit (the focus box): it then shows the focus look with a
+// frame inside the bevel, is pressed with Return or Space and passes the focus on with the
+// arrow keys. Screen readers see it, and its focus box, as one push button.
 class TGlimButton : public QWidget {
     Q_OBJECT
 
@@ -77,6 +79,10 @@ public:
     void Copy(const TGlimButton& source);
     // Gives the keyboard focus to the focus box when it is shown, else to the button.
     void SetFocus();
+    // True while the focus box holds the keyboard focus.
+    bool HoldsFocus() const { return focused_; }
+    // Raises OnBtnClick as a click does, unless the button is disabled.
+    void Click();
 
     // What is on screen now.
     const CaptionFont& ShownFont() const { return shownFont_; }
@@ -94,6 +100,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The keys that press the button; Enter counts as Return.
+    enum class PressKey { None, Return, Space };
+    static PressKey PressKeyOf(int key);
+
     void MouseDown();
     void MouseUp(bool releasedOver);
     void MouseEnter();
@@ -110,6 +120,7 @@ private:
     void ShowLook(const CaptionFont& font, const QColor& color);
     void HoldNormalLook();
     void SetBevel(BevelStyle style);
+    void DrawFocusMark(QPainter& painter) const;
     void MoveFocus(bool forward);
     void Raise(const TGlimNotifyEvent& handler);
 
@@ -133,7 +144,7 @@ private:
     bool pointerInside_ = false;
     bool mouseIn_ = false;
     bool focused_ = false;
-    bool enterDown_ = false;
+    PressKey heldKey_ = PressKey::None;
     bool clickArmed_ = false;
 };
 

@@ -24,4 +24,8 @@ QString ShortDateTime(double moment, double now);
 // schedule yet.
 QString EntryStateText(const TUrl& entry, double now);
 
+// A weekly rule in words, "毎週 月・木 9:00"; empty for any other schedule and for a weekly one
+// without a usable weekday or time.
+QString WeeklyRuleText(const TUrl& entry);
+
 } // namespace pagebell

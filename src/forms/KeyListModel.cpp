@@ -21,6 +21,10 @@ QVariant TKeyListModel::data(const QModelIndex& index, int role) const {
         return RowAt(index.row()).text;
     case kNoteRole:
         return NoteAt(index.row());
+    case Qt::ToolTipRole: {
+        const QString tip = tips_ ? tips_(index.row()) : QString();
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     // A screen reader hears the key with its note.
     case Qt::AccessibleTextRole: {
         const QString note = NoteAt(index.row());

@@ -50,6 +50,8 @@ public:
     // Notes are asked for when shown, so they are always those of the moment.
     void SetNotes(NoteOf notes) { notes_ = std::move(notes); }
     QString NoteAt(int row) const { return notes_ ? notes_(row) : QString(); }
+    // A row's tool tip, asked for as it is shown.
+    void SetTips(NoteOf tips) { tips_ = std::move(tips); }
 
     const Row& RowAt(int row) const { return rows_[static_cast<std::size_t>(row)]; }
     Row& RowAt(int row) { return rows_[static_cast<std::size_t>(row)]; }
@@ -68,6 +70,7 @@ private:
     std::vector<Row> rows_;
     bool checkable_ = false;
     NoteOf notes_;
+    NoteOf tips_;
 };
 
 } // namespace pagebell

@@ -91,9 +91,14 @@ void TfrmMain::ConnectHandlers() {
     }
     connect(cbType, &QComboBox::currentIndexChanged, this, changed);
     connect(cbType2, &QComboBox::currentIndexChanged, this, changed);
+    connect(cbType2, &QComboBox::currentIndexChanged, this, [this] { FollowPeriod(); });
+    for (QCheckBox* day : cbWeekdays) {
+        connect(day, &QCheckBox::toggled, this, changed);
+    }
     connect(cbDel, &QCheckBox::toggled, this, changed);
     connect(cbActive, &QCheckBox::toggled, this, changed);
     lbUrlList->SetNotes([this](int row) { return StateTextAt(row); });
+    lbUrlList->SetTips([this](int row) { return RuleTextAt(row); });
 
     connect(rbSitei, &QRadioButton::clicked, this, [this] { rbSiteiClick(); });
     connect(rbInterval, &QRadioButton::clicked, this, [this] { rbIntervalClick(); });

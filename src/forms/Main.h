@@ -59,6 +59,8 @@ public:
     void SetKeyList(const TUrlList& urls);
     // What the entry of a row of the key list will do: its next time, "済" or "無効".
     QString StateTextAt(int row) const;
+    // A weekly entry's rule in words ("毎週 月・木 9:00"), shown as its row's tool tip.
+    QString RuleTextAt(int row) const;
     // Shows the entries' states anew, after a tick or a change has moved them on.
     void ShowEntryStates();
 
@@ -92,7 +94,7 @@ public:
     bool RegistStartupOnFirstRun();
     // Shows the create items or the delete items of both menus, as the shortcut exists or not.
     void UpdateStartupMenu();
-    // 0, or the code (-1 to -10) of the first check that the fields fail.
+    // 0, or the code (-1 to -11) of the first check that the fields fail.
     std::int32_t ValidateInput();
     // Before input that is not confirmed yet would be lost, asks whether to confirm it: Yes
     // confirms it, No puts the entry's stored fields back. False when it could not be
@@ -150,6 +152,9 @@ public:
     TUpDown* udHour2 = nullptr;
     QLineEdit* edMin2 = nullptr;
     TUpDown* udMin2 = nullptr;
+    QLabel* lbDay2 = nullptr;
+    // 毎週's weekdays, Sunday first; they stand in a row below while 毎週 is chosen.
+    std::array<QCheckBox*, 7> cbWeekdays{};
     TGlimButton* ybAdd = nullptr;
     TGlimButton* ybDel = nullptr;
     TGlimButton* ybKeyMod = nullptr;
@@ -188,6 +193,10 @@ private:
     std::array<BoxAndArrows, 3> PeriodicBoxes() const;
     void UncheckKinds();
     void EnableSubPanel(QWidget* panel);
+    // Shows the weekdays in place of the day of the month while 毎週 is chosen.
+    void FollowPeriod();
+    bool WeeklyChosen() const;
+    std::int32_t WeekdayMask() const;
     // SCMake1, made when first needed, with the shortcut's name.
     TSCMake& ShortcutMaker();
     std::filesystem::path StartupShortcutPath();
@@ -210,6 +219,7 @@ private:
     std::filesystem::path HarvestFavorites();
     ResidentForm& Top() const;
     TUrlList& Urls() const;
+    const TUrl* EntryAtRow(int row) const;
 
     // Once the menu is made: keeps its Startup items up to date.
     void ShowStartupItems();
@@ -220,6 +230,7 @@ private:
     bool built_ = false;
     std::optional<bool> startupShortcutSeen_; // none before the first look
     bool placed_ = false;
+    int weeklyRowShown_ = 0; // how much the schedule panels have grown for the weekdays
     KeyTextCache keyTexts_;
     FavoritesHarvest lastHarvest_;
 };

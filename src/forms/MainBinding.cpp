@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -24,6 +25,10 @@ namespace {
 
 // The list box's extent leaves room after the widest key.
 constexpr int kScrollMargin = 12;
+
+constexpr std::int32_t kWeekly = 3; // the periodic box's 毎週
+// The periodic panel, and the schedule panel around it, grow by the weekdays' row.
+constexpr int kWeekdayRowHeight = 16;
 
 QString Padded(int value, int width) {
     return QStringLiteral("%1").arg(value, width, 10, QChar(u'0'));
@@ -76,6 +81,9 @@ void TfrmMain::ClearEditor() {
         arrows->SetPosition(0);
         box->clear();
     }
+    for (QCheckBox* day : cbWeekdays) {
+        day->setChecked(false);
+    }
     Panel4->setEnabled(false);
     Panel1->setEnabled(false);
     FChanged = false;
@@ -97,7 +105,12 @@ void TfrmMain::LoadEntry(TUrl* entry) {
     cbActive->setChecked(StateOf(*entry, app_.services.clock.Now()) != EntryState::Off);
     cbType->setCurrentIndex(entry->IntervalType); // an index outside the items selects none
     cbType2->setCurrentIndex(entry->MaiType);
-    edDay2->setText(QString::number(entry->MaiDay));
+    const bool weekly = entry->MaiType == kWeekly;
+    // A weekly rule's day holds its weekdays, no day of the month.
+    edDay2->setText(weekly ? QString() : QString::number(entry->MaiDay));
+    for (std::size_t day = 0; day < cbWeekdays.size(); ++day) {
+        cbWeekdays[day]->setChecked(weekly && (entry->MaiDay >> day & 1) != 0);
+    }
     edHour2->setText(QString::number(entry->MaiHour));
     edMin2->setText(QString::number(entry->MaiMin));
 
@@ -157,7 +170,7 @@ void TfrmMain::StoreEntry(TUrl* entry) {
     if (const std::optional<double> given = ComposeDateTime()) {
         entry->SiteiTime = *given;
     }
-    entry->MaiDay = ReadInt(edDay2->text(), 0);
+    entry->MaiDay = WeeklyChosen() ? WeekdayMask() : ReadInt(edDay2->text(), 0);
     entry->MaiHour = ReadInt(edHour2->text(), 0);
     entry->MaiMin = ReadInt(edMin2->text(), 0);
     entry->SetActive(1);
@@ -196,6 +209,37 @@ std::optional<double> TfrmMain::ComposeDateTime() const {
 void TfrmMain::EnableSubPanel(QWidget* panel) {
     for (QWidget* subPanel : {Panel2, Panel3, Panel4}) {
         subPanel->setEnabled(subPanel == panel);
+    }
+}
+
+bool TfrmMain::WeeklyChosen() const {
+    return cbType2->currentIndex() == kWeekly;
+}
+
+std::int32_t TfrmMain::WeekdayMask() const {
+    std::int32_t mask = 0;
+    for (std::size_t day = 0; day < cbWeekdays.size(); ++day) {
+        if (cbWeekdays[day]->isChecked()) {
+            mask |= 1 << day;
+        }
+    }
+    return mask;
+}
+
+void TfrmMain::FollowPeriod() {
+    const bool weekly = WeeklyChosen();
+    const std::initializer_list<QWidget*> dayOfMonthFields = {edDay2, udDay2, lbDay2};
+    for (QWidget* dayOfMonth : dayOfMonthFields) {
+        dayOfMonth->setVisible(!weekly);
+    }
+    for (QCheckBox* day : cbWeekdays) {
+        day->setVisible(weekly);
+    }
+    const int grown = weekly ? kWeekdayRowHeight : 0;
+    if (const int change = grown - weeklyRowShown_; change != 0) {
+        Panel4->resize(Panel4->width(), Panel4->height() + change);
+        Panel1->resize(Panel1->width(), Panel1->height() + change);
+        weeklyRowShown_ = grown;
     }
 }
 
@@ -248,16 +292,24 @@ void TfrmMain::SetScrollWidth() {
 
 // The rows stand in the list's order, so a row's entry is looked up by its key only when a
 // change has moved the two apart.
-QString TfrmMain::StateTextAt(int row) const {
+const TUrl* TfrmMain::EntryAtRow(int row) const {
     if (!app_.frmTop) {
-        return {};
+        return nullptr;
     }
     const TUrlList& urls = Urls();
     const std::string key = lbUrlList->KeyAt(row);
-    const TUrl* entry = row < urls.Count() && KeyNamesEqual(urls.KeyAt(row), key)
-                            ? urls.UrlAt(row)
-                            : urls.GetUrl(key);
+    return row < urls.Count() && KeyNamesEqual(urls.KeyAt(row), key) ? urls.UrlAt(row)
+                                                                     : urls.GetUrl(key);
+}
+
+QString TfrmMain::StateTextAt(int row) const {
+    const TUrl* entry = EntryAtRow(row);
     return entry ? EntryStateText(*entry, app_.services.clock.Now()) : QString();
+}
+
+QString TfrmMain::RuleTextAt(int row) const {
+    const TUrl* entry = EntryAtRow(row);
+    return entry ? WeeklyRuleText(*entry) : QString();
 }
 
 void TfrmMain::ShowEntryStates() {

@@ -47,6 +47,7 @@ enum Check : std::int32_t {
     kBadMinute = -8,
     kPastGivenTime = -9,
     kLongInterval = -10,
+    kNoWeekday = -11,
 };
 
 // The interval units in the order of the unit box, with their lengths in milliseconds.
@@ -113,7 +114,11 @@ std::int32_t TfrmMain::ValidateInput() {
         if (cbType2->currentIndex() < 0) {
             return kNoPeriod;
         }
-        if (!Within(ReadInt(edDay2->text(), -1), 0, 31)) {
+        if (WeeklyChosen()) {
+            if (WeekdayMask() == 0) {
+                return kNoWeekday;
+            }
+        } else if (!Within(ReadInt(edDay2->text(), -1), 0, 31)) {
             return kBadDay;
         }
         if (!Within(ReadInt(edHour2->text(), -1), 0, 23)) {
@@ -151,6 +156,7 @@ void TfrmMain::ybKakuBtnClick() {
                  : QString(),
              edInterval},
             {kNoPeriod, QStringLiteral("毎月、毎日、毎時の中から選んでください"), cbType2},
+            {kNoWeekday, QStringLiteral("曜日を選んでください"), cbWeekdays[0]},
             {kBadDay, badDate, edDay2},
             {kBadHour, badDate, edHour2},
             {kBadMinute, badDate, edMin2},

@@ -35,6 +35,7 @@ public:
     void SetNotes(TKeyListModel::NoteOf notes);
     QString NoteAt(int row) const;
     void ShowNotes() { viewport()->update(); }
+    void SetTips(TKeyListModel::NoteOf tips) { rows_->SetTips(std::move(tips)); }
 
     // Rows added from now on carry a check box, unticked.
     void SetCheckable(bool checkable) { rows_->SetCheckable(checkable); }

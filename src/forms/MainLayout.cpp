@@ -26,6 +26,8 @@ namespace {
 constexpr QSize kClientSize{621, 435};
 constexpr int kStatusBarHeight = 19;
 constexpr int kItemHeight = 12;
+constexpr int kWeekdayRowTop = 32;
+constexpr int kWeekdayPitch = 42;
 
 void SetHint(QWidget& widget, const QString& hint) {
     widget.setToolTip(hint);
@@ -196,18 +198,27 @@ void TfrmMain::BuildControls() {
                      QStringLiteral("毎日3時に開くなどの指定ができます"));
     Panel4 = AddPanel(Panel1, {8, 184, 305, 41});
     Panel4->setEnabled(false);
-    cbType2 =
-        AddDropDownList(Panel4, {8, 8, 121, 20},
-                        {QStringLiteral("毎月"), QStringLiteral("毎日"), QStringLiteral("毎時")});
+    cbType2 = AddDropDownList(Panel4, {8, 8, 121, 20},
+                              {QStringLiteral("毎月"), QStringLiteral("毎日"), QStringLiteral("毎時"),
+                               QStringLiteral("毎週")});
     edDay2 = AddEdit(Panel4, {132, 8, 21, 20});
     udDay2 = AddUpDown(Panel4, {153, 8, 15, 20}, edDay2, 1, 31);
-    AddLabel(Panel4, QStringLiteral("日"), {172, 12}, Qt::white);
+    lbDay2 = AddLabel(Panel4, QStringLiteral("日"), {172, 12}, Qt::white);
     edHour2 = AddEdit(Panel4, {188, 8, 21, 20});
     udHour2 = AddUpDown(Panel4, {209, 8, 15, 20}, edHour2, 0, 23);
     AddLabel(Panel4, QStringLiteral("時"), {228, 12}, Qt::white);
     edMin2 = AddEdit(Panel4, {244, 8, 21, 20});
     udMin2 = AddUpDown(Panel4, {265, 8, 15, 20}, edMin2, 0, 59);
     AddLabel(Panel4, QStringLiteral("分"), {284, 12}, Qt::white);
+    const char16_t* const weekdays[] = {u"日", u"月", u"火", u"水", u"木", u"金", u"土"};
+    for (std::size_t day = 0; day < cbWeekdays.size(); ++day) {
+        auto* box = new QCheckBox(QString::fromUtf16(weekdays[day]), Panel4);
+        box->setGeometry(8 + static_cast<int>(day) * kWeekdayPitch, kWeekdayRowTop, 40, 17);
+        SetGround(*box, colors::kTeal);
+        SetTextColor(*box, Qt::white);
+        box->setVisible(false);
+        cbWeekdays[day] = box;
+    }
 
     ybAdd = AddButton(ClientArea, {176, 24}, QStringLiteral("新規作成"),
                       QStringLiteral("Pagebell指定するデータを新規作成します。"));
@@ -281,6 +292,13 @@ void TfrmMain::SetTabOrder() {
                    edHour2,
                    edMin2,
                    cbType2,
+                   cbWeekdays[0],
+                   cbWeekdays[1],
+                   cbWeekdays[2],
+                   cbWeekdays[3],
+                   cbWeekdays[4],
+                   cbWeekdays[5],
+                   cbWeekdays[6],
                    cbDel,
                    FocusTarget(ybKaku),
                    FocusTarget(ybEnd)});

@@ -1,6 +1,7 @@
 #include "forms/Popup.h"
 
 #include "controls/GlimButton.h"
+#include "forms/EntryState.h"
 #include "forms/PopupListBox.h"
 #include "platform/Dialogs.h"
 #include "platform/Launcher.h"
@@ -303,10 +304,16 @@ const TUrl* TfrmPopup::CopyAt(int row) const {
     return FUrls->GetUrl(KeyOf(*lbUrlList->item(row)));
 }
 
+// A weekly entry also says on which days it comes back.
 QString TfrmPopup::DetailsOf(const TUrl& copy) const {
-    return QStringLiteral("タイトル：") + FromCp932(copy.KeyName) + QStringLiteral("\nURL：") +
-           FromCp932(copy.Url) + QStringLiteral("\n指定時間：") +
-           QString::fromStdString(FormatDateTime(copy.GetNextTime()));
+    QString details = QStringLiteral("タイトル：") + FromCp932(copy.KeyName) +
+                      QStringLiteral("\nURL：") + FromCp932(copy.Url) +
+                      QStringLiteral("\n指定時間：") +
+                      QString::fromStdString(FormatDateTime(copy.GetNextTime()));
+    if (const QString rule = WeeklyRuleText(copy); !rule.isEmpty()) {
+        details += QStringLiteral("\n") + rule;
+    }
+    return details;
 }
 
 } // namespace pagebell

@@ -465,6 +465,107 @@ TEST_F(GlimButtonKeyTest, KeyUpHandlerCanTurnAnotherKeyIntoAFocusMove) {
     EXPECT_EQ(QApplication::focusWidget(), after);
 }
 
+// Key events on the focus box, and the focus going away and coming back.
+enum class KeyStep { SpaceDown, SpaceUp, SpaceRepeat, ReturnDown, ReturnUp, FocusAwayAndBack };
+
+struct SpaceCase {
+    const char* name;
+    std::vector<KeyStep> steps;
+    int clicks;
+    Bevel bevel;
+};
+
+void PrintTo(const SpaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GlimButtonSpaceTest : public GlimButtonKeyTest,
+                            public testing::WithParamInterface<SpaceCase> {
+protected:
+    void Run(KeyStep step) {
+        switch (step) {
+        case KeyStep::SpaceDown:
+            SendKey(box, QEvent::KeyPress, Qt::Key_Space);
+            break;
+        case KeyStep::SpaceUp:
+            SendKey(box, QEvent::KeyRelease, Qt::Key_Space);
+            break;
+        case KeyStep::SpaceRepeat:
+            SendKey(box, QEvent::KeyRelease, Qt::Key_Space, true);
+            SendKey(box, QEvent::KeyPress, Qt::Key_Space, true);
+            break;
+        case KeyStep::ReturnDown:
+            SendKey(box, QEvent::KeyPress, Qt::Key_Return);
+            break;
+        case KeyStep::ReturnUp:
+            SendKey(box, QEvent::KeyRelease, Qt::Key_Return);
+            break;
+        case KeyStep::FocusAwayAndBack:
+            after->setFocus();
+            button->SetFocus();
+            break;
+        }
+    }
+};
+
+TEST_P(GlimButtonSpaceTest, SpacePressesTheButtonAsReturnDoes) {
+    for (KeyStep step : GetParam().steps)
+        Run(step);
+    EXPECT_EQ(Clicks(), GetParam().clicks);
+    EXPECT_EQ(button->Bevel(), GetParam().bevel);
+    EXPECT_EQ(LookOf(*button), "focus");
+}
+
+using K = KeyStep;
+INSTANTIATE_TEST_SUITE_P(
+    Keys, GlimButtonSpaceTest,
+    testing::Values(
+        SpaceCase{"DownLowersTheBevel", {K::SpaceDown}, 0, Bevel::Lowered},
+        SpaceCase{"TapClicks", {K::SpaceDown, K::SpaceUp}, 1, Bevel::Raised},
+        SpaceCase{"TwoTapsClickTwice",
+                  {K::SpaceDown, K::SpaceUp, K::SpaceDown, K::SpaceUp},
+                  2,
+                  Bevel::Raised},
+        SpaceCase{"HeldDownWaitsForTheRelease",
+                  {K::SpaceDown, K::SpaceRepeat, K::SpaceRepeat, K::SpaceRepeat},
+                  0,
+                  Bevel::Lowered},
+        SpaceCase{"HeldDownClicksOnceOnRelease",
+                  {K::SpaceDown, K::SpaceRepeat, K::SpaceRepeat, K::SpaceRepeat, K::SpaceUp},
+                  1,
+                  Bevel::Raised},
+        SpaceCase{"ReleasedWithoutItsPress", {K::SpaceUp}, 0, Bevel::Raised},
+        SpaceCase{"PressedBeforeTheFocusLeft",
+                  {K::SpaceDown, K::FocusAwayAndBack, K::SpaceUp},
+                  0,
+                  Bevel::Raised},
+        SpaceCase{"DownThenReturnUp", {K::SpaceDown, K::ReturnUp}, 0, Bevel::Lowered},
+        SpaceCase{"ReturnDownThenSpaceUp", {K::ReturnDown, K::SpaceUp}, 0, Bevel::Lowered},
+        SpaceCase{"HeldWithReturnClicksOnce",
+                  {K::SpaceDown, K::ReturnDown, K::ReturnUp, K::SpaceUp},
+                  1,
+                  Bevel::Raised}),
+    [](const testing::TestParamInfo<SpaceCase>& param) { return std::string(param.param.name); });
+
+TEST_F(GlimButtonKeyTest, KeyHandlersClearingSpaceStopTheClick) {
+    std::vector<int> seenDown;
+    button->OnKeyDown = [&](TGlimButton*, int& key, Qt::KeyboardModifiers) {
+        seenDown.push_back(key);
+    };
+    button->OnKeyUp = [](TGlimButton*, int& key, Qt::KeyboardModifiers) { key = 0; };
+    Tap(Qt::Key_Space);
+    EXPECT_EQ(seenDown, std::vector<int>{Qt::Key_Space});
+    EXPECT_EQ(Clicks(), 0);
+
+    button->OnKeyUp = nullptr;
+    after->setFocus();
+    button->SetFocus();
+    button->OnKeyDown = [](TGlimButton*, int& key, Qt::KeyboardModifiers) { key = 0; };
+    Tap(Qt::Key_Space);
+    EXPECT_EQ(Clicks(), 0);
+    EXPECT_EQ(button->Bevel(), Bevel::Raised);
+}
+
 TEST_F(GlimButtonTest, HojiColorChangedWhileHoveredShowsOnLeave) {
     const QColor red(255, 0, 0);
     SendEnter(*button);

@@ -138,7 +138,7 @@ TEST_F(EditorLayout, FieldsHaveTheirTextsItemsAndRanges) {
         return texts;
     };
     EXPECT_EQ(items(editor.cbType), (QStringList{"日", "時間", "分"}));
-    EXPECT_EQ(items(editor.cbType2), (QStringList{"毎月", "毎日", "毎時"}));
+    EXPECT_EQ(items(editor.cbType2), (QStringList{"毎月", "毎日", "毎時", "毎週"}));
     EXPECT_FALSE(editor.cbType->isEditable());
     EXPECT_FALSE(editor.cbType2->isEditable());
     struct Range {

@@ -33,7 +33,7 @@ void ApplyStandardLook(TGlimButton& button, const QColor& ground, int captionPix
     button.SetFocusFont({GothicFont(12), palette.color(QPalette::WindowText)});
     button.SetFocusColor(palette.color(QPalette::Button));
     button.SetBtnBevel(2);
-    button.SetGetFocus(false);
+    button.SetGetFocus(true);
     button.SetCanMouseFocus(false);
     button.SetBtnTabStop(true);
     button.setCursor(Qt::PointingHandCursor);

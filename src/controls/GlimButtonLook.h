@@ -15,7 +15,9 @@ inline constexpr int kSmallCaptionPixelHeight = 12; // long captions such as "ã‚
 
 // Gives a button the look every window of the program uses: a white bold underlined caption
 // on the window's ground, yellow under the pointer, a plain dark caption on button face when
-// focused, a bevel of 2 and the hand pointer. Position and size stay as they are.
+// focused, a bevel of 2 and the hand pointer. Every button takes the keyboard focus in the tab
+// order, so each window can be worked from the keyboard alone; a click leaves the focus where
+// it is. Position and size stay as they are.
 void ApplyStandardLook(TGlimButton& button, const QColor& ground,
                        int captionPixelHeight = kCaptionPixelHeight);
 

@@ -657,6 +657,22 @@ TEST_F(GlimButtonTest, NegativeBevelCountsAsNone) {
     EXPECT_EQ(button->Bevel(), Bevel::None);
 }
 
+// The window's tab chain runs before, button, after.
+TEST_F(GlimButtonTest, StandardLookButtonIsReachedByTabButNotByAClick) {
+    ApplyStandardLook(*button, kNormalGround);
+    ASSERT_NE(button->FocusBox(), nullptr);
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), button->FocusBox());
+    EXPECT_TRUE(button->HoldsFocus());
+    QTest::keyClick(button->FocusBox(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+
+    QTest::mouseClick(button, Qt::LeftButton, {}, kInside);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    EXPECT_FALSE(button->HoldsFocus());
+    EXPECT_EQ(Clicks(), 1);
+}
+
 TEST(GlimButtonLook, StandardLookIsWhiteOnTheGroundAndYellowUnderThePointer) {
     TGlimButton button;
     button.resize(89, 25);

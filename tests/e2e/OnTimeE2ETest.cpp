@@ -82,5 +82,44 @@ TEST_F(OnTime, OneMinuteEntryOpensInEachOfThreeMinutes) {
     ASSERT_TRUE(Terminate(program));
 }
 
+// Today's weekday at the minute after next: it opens once, at its time, and url.dat then says
+// the same time a week on.
+TEST_F(OnTime, WeeklyEntryOpensOnItsDayAndComesBackAWeekLater) {
+    const DateTimeFields now = DecodeDateTime(clock.Now());
+    const double due =
+        *TryEncodeDateTime(now.year, now.month, now.day, now.hour, now.minute) + 2 * kOneMinute;
+    const DateTimeFields at = DecodeDateTime(due);
+    {
+        TUrlList list(clock);
+        TUrl* url = list.AddKey("weekly");
+        url->Url = "https://example.com/weekly";
+        url->Kind = 2;
+        url->MaiType = 3;
+        url->MaiDay = 1 << DayOfWeek(due);
+        url->MaiHour = at.hour;
+        url->MaiMin = at.minute;
+        url->SetActive(1);
+        url->UpdateNextTime();
+        ASSERT_DOUBLE_EQ(url->GetNextTime(), due);
+        list.SaveUrlFile(desktop.UrlDat());
+    }
+    ASSERT_TRUE(desktop.UseFakeClock("+0 x10", true)) << "libfaketime is not installed";
+    QProcess& program = desktop.StartProgram();
+    ASSERT_TRUE(DesktopSession::WaitUntil([&] { return !browser.Calls().empty(); }, 30s))
+        << "the weekly entry did not open";
+    // A later pass finds nothing due, and still the one opening.
+    const qsizetype idleAtFiring = desktop.ProgramLog(program).count("tick: 0 due");
+    ASSERT_TRUE(DesktopSession::WaitUntil(
+        [&] { return desktop.ProgramLog(program).count("tick: 0 due") > idleAtFiring; }, 30s));
+    EXPECT_EQ(browser.Calls().size(), 1u);
+    ASSERT_TRUE(Terminate(program));
+
+    TUrlList saved(clock);
+    saved.LoadUrlFile(desktop.UrlDat());
+    ASSERT_EQ(saved.Count(), 1);
+    EXPECT_EQ(saved.UrlAt(0)->Active(), 1);
+    EXPECT_NEAR(saved.UrlAt(0)->GetNextTime(), due + 7, 1.0 / 86400000);
+}
+
 } // namespace
 } // namespace pagebell::e2e

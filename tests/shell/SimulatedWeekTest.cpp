@@ -1,6 +1,6 @@
 // A week of the resident program on a clock that follows a time zone with daylight saving:
-// five hundred entries of every kind and rule, ticks that come early or late, and after each
-// tick the set of opened entries and the saved url.dat are held against a model of the
+// over five hundred entries of every kind and rule, ticks that come early or late, and after
+// each tick the set of opened entries and the saved url.dat are held against a model of the
 // schedule rules written here from their description, not from the program's code.
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeServices.h"
@@ -9,6 +9,7 @@
 #include "forms/PopupListBox.h"
 #include "shell/Application.h"
 #include "shell/Top.h"
+#include "shell/ZoneClock.h"
 #include "store/Clock.h"
 #include "store/Url.h"
 
@@ -19,7 +20,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <random>
@@ -36,62 +36,6 @@ constexpr const char* kZone = "XST8XDT,M3.2.0/2,M3.3.0/2";
 // 2027-03-14 00:00 local standard time, the Sunday the clocks go forward.
 constexpr std::time_t kWeekStartUtc = 1805011200;
 constexpr double kWeekSeconds = 7 * 86400.0 + 4 * 3600.0; // past the repeated hour
-
-// ---- Calendar arithmetic of the model: days since 1899-12-30, local wall clock ----------
-
-long long DaysFromCivil(long long y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<long long>(doe) - 719468;
-}
-
-const long long kEpochDays = DaysFromCivil(1899, 12, 30);
-
-struct Fields {
-    long long year;
-    int month, day, hour, minute;
-};
-
-Fields SplitDays(double days) {
-    const long long ms = std::llround(days * 86400000.0);
-    long long day = ms / 86400000;
-    long long inDay = ms % 86400000;
-    if (inDay < 0) {
-        inDay += 86400000;
-        --day;
-    }
-    long long z = day + kEpochDays + 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long long doe = z - era * 146097;
-    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long long mp = (5 * doy + 2) / 153;
-    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    const long long y = yoe + era * 400 + (m <= 2);
-    return {y, m, d, static_cast<int>(inDay / 3600000), static_cast<int>(inDay % 3600000 / 60000)};
-}
-
-int DaysInMonth(long long year, int month) {
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
-// 0 when the fields name no real date and time of day.
-double Compose(long long year, int month, int day, int hour, int minute) {
-    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour < 0 ||
-        hour > 23 || minute < 0 || minute > 59) {
-        return 0;
-    }
-    return static_cast<double>(
-               DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) -
-               kEpochDays) +
-           (hour * 60 + minute) / 1440.0;
-}
 
 // Date-times that round to the same millisecond name the same moment.
 bool Later(double a, double b) {
@@ -111,41 +55,6 @@ void FitDay(long long& year, int& month, int& day) {
     }
 }
 
-// The local wall clock of an instant in the zone set for the test.
-double LocalDays(double utcSeconds) {
-    const double whole = std::floor(utcSeconds);
-    const auto seconds = static_cast<std::time_t>(whole);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    return Compose(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                   local.tm_min) +
-           (local.tm_sec + (utcSeconds - whole)) / 86400.0;
-}
-
-// The instant a local wall-clock time names in the zone set for the test.
-double UtcSeconds(double local) {
-    const Fields f = SplitDays(local);
-    const long long ms = std::llround(local * 86400000.0);
-    const long long inMinute = (ms % 60000 + 60000) % 60000;
-    std::tm wall{};
-    wall.tm_year = static_cast<int>(f.year - 1900);
-    wall.tm_mon = f.month - 1;
-    wall.tm_mday = f.day;
-    wall.tm_hour = f.hour;
-    wall.tm_min = f.minute;
-    wall.tm_isdst = -1;
-    return static_cast<double>(std::mktime(&wall)) + static_cast<double>(inMinute) / 1000.0;
-}
-
-// The program's clock: an instant that only moves forward, read on the zone's wall clock.
-class ZoneClock final : public Clock {
-public:
-    double Now() const override { return LocalDays(utc); }
-    double SteadySeconds() const override { return utc - static_cast<double>(kWeekStartUtc); }
-    double SecondsUntil(double at) const override { return UtcSeconds(at) - utc; }
-    double utc = static_cast<double>(kWeekStartUtc);
-};
-
 // ---- The model ------------------------------------------------------------------------
 
 struct ModelEntry {
@@ -158,7 +67,38 @@ struct ModelEntry {
     double next = 0;
 };
 
+// 1899-12-30, day 0, was a Saturday; the weekdays count from Sunday, 0.
+int Weekday(long long day) {
+    return static_cast<int>(((day + 6) % 7 + 7) % 7);
+}
+
+// Weekly: `day` holds the chosen weekdays, bit 0 Sunday to bit 6 Saturday; the next time is
+// the first of them at the time of day that is later than now, today's included.
+double Weekly(const ModelEntry& e, double now) {
+    if (e.day < 1 || e.day > 127) {
+        return 0;
+    }
+    const Fields f = SplitDays(now);
+    const long long today =
+        DaysFromCivil(f.year, static_cast<unsigned>(f.month), static_cast<unsigned>(f.day)) -
+        kEpochDays;
+    for (long long date = today; date <= today + 7; ++date) {
+        if ((e.day >> Weekday(date) & 1) == 0) {
+            continue;
+        }
+        const Fields d = SplitDays(static_cast<double>(date));
+        const double candidate = Compose(d.year, d.month, d.day, e.hour, e.minute);
+        if (candidate == 0 || Later(candidate, now)) {
+            return candidate;
+        }
+    }
+    return 0;
+}
+
 double Periodic(const ModelEntry& e, double now) {
+    if (e.period == 3) {
+        return Weekly(e, now);
+    }
     const Fields f = SplitDays(now);
     long long year = f.year;
     int month = f.month;
@@ -276,27 +216,35 @@ std::vector<ModelEntry> MakeEntries(double start) {
         e.count = 5;
         add(e);
     }
+    // Weekly: on Mondays and Thursdays, on weekdays, on the two Sundays in the lost and the
+    // repeated hour, and on chosen days at random; then masks that choose no weekday.
+    constexpr int kMon = 1 << 1, kThu = 1 << 4, kWeekdays = 0x3E, kSun = 1 << 0;
+    const int fixedRules[][3] = {
+        {kMon | kThu, 9, 0}, {kWeekdays, 17, 30}, {kSun, 2, 30}, {kSun, 1, 30}, {0x7F, 1, 15}};
+    for (int i = 0; i < 30; ++i) {
+        ModelEntry e;
+        e.kind = 2;
+        e.period = 3;
+        if (i < 5) {
+            e.day = fixedRules[i][0];
+            e.hour = fixedRules[i][1];
+            e.minute = fixedRules[i][2];
+        } else if (i < 27) {
+            e.day = pick(1, 127);
+            e.hour = i % 4 == 0 ? pick(1, 2) : pick(0, 23);
+            e.minute = pick(0, 59);
+        } else {
+            e.day = i == 27 ? 0 : i == 28 ? 128 : -1;
+            e.hour = 9;
+        }
+        add(e);
+    }
     return entries;
 }
 
 class SimulatedWeek : public testing::Test {
 protected:
-    void SetUp() override {
-        const char* old = std::getenv("TZ");
-        savedZone = old ? old : "";
-        hadZone = old != nullptr;
-        ::setenv("TZ", kZone, 1);
-        ::tzset();
-    }
-    void TearDown() override {
-        app.reset();
-        if (hadZone) {
-            ::setenv("TZ", savedZone.c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-    }
+    void TearDown() override { app.reset(); }
 
     // What the program opened or listed in the last tick, then the popup is emptied as a
     // user would.
@@ -315,10 +263,9 @@ protected:
         return keys;
     }
 
-    std::string savedZone;
-    bool hadZone = false;
+    ZoneSetTo zone{kZone}; // first in, last out: the program ends before the zone is put back
     TempFolder folder{TempFolder::InMemoryOrTemporary()};
-    ZoneClock clock;
+    ZoneClock clock{static_cast<double>(kWeekStartUtc)};
     FakeDialogs dialogs;
     RecordingLauncher launcher;
     FakePump pump;
@@ -449,6 +396,19 @@ TEST_F(SimulatedWeek, EveryDueTimeOpensOnceInOrderAndUrlDatFollowsTheRules) {
     EXPECT_GT(opened, 20000u);
     EXPECT_TRUE(dialogs.shown.empty());
     const double sunday = std::floor(LocalDays(static_cast<double>(kWeekStartUtc)));
+    const double storedAt = LocalDays(start);
+    const double endedAt = LocalDays(start + kWeekSeconds);
+    // The chosen weekdays' times between the store and the end, each once; the one in the
+    // lost hour too.
+    const auto weeklyTimes = [&](const ModelEntry& e) {
+        int times = 0;
+        for (int date = 0; date <= 7; ++date) {
+            const double at = sunday + date + (e.hour * 60 + e.minute) / 1440.0;
+            times += (e.day >> Weekday(static_cast<long long>(sunday) + date) & 1) != 0 &&
+                     at > storedAt && at < endedAt;
+        }
+        return times;
+    };
     for (const ModelEntry& e : model) {
         const int fired = firingsByKey.count(e.key) ? firingsByKey.at(e.key) : 0;
         if (e.kind == 0) {
@@ -459,6 +419,9 @@ TEST_F(SimulatedWeek, EveryDueTimeOpensOnceInOrderAndUrlDatFollowsTheRules) {
             EXPECT_EQ(fired, e.hour < 4 ? 8 : 7) << e.key << ": a daily time opens once a day";
         } else if (e.kind == 2 && e.period == 2) {
             EXPECT_GE(fired, 7 * 24) << e.key << ": an hourly time opens once an hour";
+        } else if (e.kind == 2 && e.period == 3) {
+            EXPECT_EQ(fired, e.day >= 1 && e.day <= 127 ? weeklyTimes(e) : 0)
+                << e.key << ": a weekly time opens once on each chosen day";
         } else if (e.kind == -1 || (e.unit == -1 && e.period == -1)) {
             EXPECT_EQ(fired, 0) << e.key << ": no schedule, never opened";
         }

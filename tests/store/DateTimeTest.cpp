@@ -43,16 +43,17 @@ TEST(DateTime, DayOfWeekOfTheDateAsDecoded) {
         int weekday; // 0 Sunday
     };
     const Row rows[] = {
-        {0.0, 6},                                                   // 1899/12/30, a Saturday
-        {1.75, 0},                                                  // 1899/12/31 18:00
-        {-1.0, 5},                                                  // 1899/12/29
-        {-1.25, 5},                                                 // 1899/12/29 06:00
-        {-0.5, 6},                                                  // 1899/12/30 12:00
-        {TryEncodeDateTime(1, 1, 1).value(), 1},                    // a Monday
-        {TryEncodeDateTime(2000, 2, 29, 12).value(), 2},            // a Tuesday
-        {TryEncodeDateTime(2026, 12, 31, 23, 59, 59).value(), 4},   // a Thursday
-        {TryEncodeDateTime(2027, 1, 4).value(), 1},                 // a Monday
-        {TryEncodeDateTime(9999, 12, 31, 23, 59).value(), 5},       // a Friday
+        {0.0, 6},                                                 // 1899/12/30, a Saturday
+        {1.75, 0},                                                // 1899/12/31 18:00
+        {-1.0, 5},                                                // 1899/12/29
+        {-1.25, 5},                                               // 1899/12/29 06:00
+        {-0.5, 6},                                                // 1899/12/30 12:00
+        {TryEncodeDateTime(1, 1, 1).value(), 1},                  // a Monday
+        {TryEncodeDateTime(2000, 2, 29, 12).value(), 2},          // a Tuesday
+        {TryEncodeDateTime(2026, 12, 31, 23, 59, 59).value(), 4}, // a Thursday
+        {TryEncodeDateTime(2027, 1, 4).value(), 1},               // a Monday
+        {TryEncodeDateTime(9999, 12, 31, 23, 59).value(), 5},     // a Friday
+        // A Saturday's last moment that rounds to the Sunday after it.
         {TryEncodeDateTime(2027, 1, 9, 23, 59, 59, 999).value() + 0.0006 / 86400, 0},
     };
     for (const Row& r : rows) {

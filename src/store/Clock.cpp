@@ -3,6 +3,7 @@
 #include "store/DateTime.h"
 #include "store/LocalTime.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -49,18 +50,38 @@ double SystemClock::SteadySeconds() const {
 }
 
 double SystemClock::SecondsUntil(double at) const {
-    const double now = UnixSecondsNow();
-    const long offsetNow = OffsetAt(now);
+    return RealSecondsUntil(UnixSecondsNow(), at);
+}
+
+double RealSecondsUntil(double unixSeconds, double at) {
+    const long offsetNow = OffsetAt(unixSeconds);
     // A date outside the calendar's years is counted on the wall clock.
     if (!(at >= kFirstDay && at < kPastLastDay)) {
-        return (at - kUnixEpochDay) * 86400.0 - static_cast<double>(offsetNow) - now;
+        return (at - kUnixEpochDay) * 86400.0 - static_cast<double>(offsetNow) - unixSeconds;
     }
     // The instant whose wall clock reads `at`: first as if the offset stayed as it is now,
     // then with the offset in force at that first guess, which takes in a change of daylight
-    // saving in between. A time that the change skips is placed by the offset after it.
+    // saving in between. Of a repeated hour that is its first time round.
     const double wallSeconds = (at - kUnixEpochDay) * 86400.0;
     const double guess = wallSeconds - static_cast<double>(offsetNow);
-    return wallSeconds - static_cast<double>(OffsetAt(guess)) - now;
+    const long offsetThen = OffsetAt(guess);
+    const double instant = wallSeconds - static_cast<double>(offsetThen);
+    if (OffsetAt(instant) == offsetThen) {
+        return instant - unixSeconds;
+    }
+    // The clocks go forward over `at`, so the wall clock never reads it: it is passed at the
+    // moment they go forward. That moment lies between the two readings; halve the gap down to
+    // under a second.
+    double before = std::min(guess, instant);
+    double after = std::max(guess, instant);
+    const auto wallAt = [](double moment) {
+        return moment + static_cast<double>(OffsetAt(moment));
+    };
+    for (int step = 0; step < 64 && after - before > 0.5; ++step) {
+        const double middle = before + (after - before) / 2;
+        (wallAt(middle) >= wallSeconds ? after : before) = middle;
+    }
+    return after - unixSeconds;
 }
 
 } // namespace pagebell

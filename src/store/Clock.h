@@ -26,6 +26,11 @@ public:
     double SecondsUntil(double at) const override;
 };
 
+// The real seconds from the instant `unixSeconds` (seconds since 1970 UTC) until the local
+// wall-clock moment `at`, by the process's time zone. A moment that the clocks skip as they go
+// forward is passed at the instant they do.
+double RealSecondsUntil(double unixSeconds, double at);
+
 // A clock that says whatever it was last told. Advance lets time pass; Set makes the wall
 // clock jump, as a manual change or a time-zone change would.
 class FakeClock final : public Clock {

@@ -83,5 +83,27 @@ TEST(SystemClock, SecondsUntilALocalTimeCountRealTime) {
     EXPECT_NEAR(clock.SecondsUntil(clock.Now()), 0, 1);
 }
 
+// 02:30 is skipped that night: it is passed as the clocks go forward at 02:00, not an hour
+// before, and the half hour before it is waited out, not polled.
+TEST(SystemClock, ALocalTimeTheClocksSkipIsPassedAsTheyGoForward) {
+    const ZoneSetTo zone("XST8XDT,M3.2.0/2,M3.3.0/2");
+    constexpr double kForward = 1805018400; // 2027-03-14 02:00 XST, 03:00 XDT
+    const struct {
+        double secondsBefore;
+        const char* at;
+        double until;
+    } cases[] = {
+        {5400, "2027/03/14 02:30", 5400}, {1800, "2027/03/14 02:30", 1800},
+        {1800, "2027/03/14 02:00", 1800}, {1800, "2027/03/14 03:00", 1800},
+        {1800, "2027/03/14 03:30", 3600}, {1800, "2027/03/14 01:45", 900},
+        {-600, "2027/03/14 02:30", -600}, // already passed
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(RealSecondsUntil(kForward - c.secondsBefore, StrToDateTime(c.at).value()),
+                    c.until, 1)
+            << c.at << " from " << c.secondsBefore << " s before the change";
+    }
+}
+
 } // namespace
 } // namespace pagebell

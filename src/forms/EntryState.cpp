@@ -35,9 +35,9 @@ EntryState StateOf(const TUrl& entry, double now) {
 
 QString ShortDateTime(double moment, double now) {
     const DateTimeFields at = DecodeDateTime(moment);
-    QString text = QStringLiteral("%1/%2 %3:%4")
-                       .arg(TwoDigits(at.month), TwoDigits(at.day), TwoDigits(at.hour),
-                            TwoDigits(at.minute));
+    QString text =
+        QStringLiteral("%1/%2 %3:%4")
+            .arg(TwoDigits(at.month), TwoDigits(at.day), TwoDigits(at.hour), TwoDigits(at.minute));
     if (!(std::fabs(moment - now) < kDaysShownWithoutYear)) {
         text.prepend(QStringLiteral("%1/").arg(at.year));
     }

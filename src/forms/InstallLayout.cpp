@@ -145,8 +145,8 @@ void TfrmInstall::BuildLayout() {
     ybInstall = AddButton(this, {424, 400}, QStringLiteral("データの追加"));
     ybClose = AddButton(this, {528, 400}, QStringLiteral("閉じる"));
 
-    ChainTabOrder({edUrl, clbUrlList, edOrigin, mmSetsumei, FocusTarget(ybInstall),
-                   FocusTarget(ybClose)});
+    ChainTabOrder(
+        {edUrl, clbUrlList, edOrigin, mmSetsumei, FocusTarget(ybInstall), FocusTarget(ybClose)});
 }
 
 } // namespace pagebell

@@ -39,8 +39,8 @@ public:
         const QPalette::ColorGroup group =
             option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
         painter->save();
-        painter->fillRect(at, option.palette.brush(group, selected ? QPalette::Highlight
-                                                                   : QPalette::Base));
+        painter->fillRect(
+            at, option.palette.brush(group, selected ? QPalette::Highlight : QPalette::Base));
         painter->setFont(option.font);
         painter->setPen(selected ? option.palette.color(group, QPalette::HighlightedText)
                                  : kNoteColor);

@@ -199,8 +199,8 @@ void TfrmMain::BuildControls() {
     Panel4 = AddPanel(Panel1, {8, 184, 305, 41});
     Panel4->setEnabled(false);
     cbType2 = AddDropDownList(Panel4, {8, 8, 121, 20},
-                              {QStringLiteral("毎月"), QStringLiteral("毎日"), QStringLiteral("毎時"),
-                               QStringLiteral("毎週")});
+                              {QStringLiteral("毎月"), QStringLiteral("毎日"),
+                               QStringLiteral("毎時"), QStringLiteral("毎週")});
     edDay2 = AddEdit(Panel4, {132, 8, 21, 20});
     udDay2 = AddUpDown(Panel4, {153, 8, 15, 20}, edDay2, 1, 31);
     lbDay2 = AddLabel(Panel4, QStringLiteral("日"), {172, 12}, Qt::white);

@@ -84,9 +84,8 @@ TEST_F(Accessibility, FlatButtonsOfEveryWindowAreButtonsNamedByTheirCaption) {
     OpenEditor();
     TfrmInstall& install = *app->Context().frmInstall;
     TfrmPopup& popup = *app->Context().frmPopup;
-    for (TGlimButton* button :
-         {Editor().ybAdd, Editor().ybDel, Editor().ybKaku, Editor().ybEnd, install.ybInstall,
-          install.ybClose, popup.ybClose}) {
+    for (TGlimButton* button : {Editor().ybAdd, Editor().ybDel, Editor().ybKaku, Editor().ybEnd,
+                                install.ybInstall, install.ybClose, popup.ybClose}) {
         QAccessibleInterface* reader = Reader(button);
         ASSERT_NE(reader, nullptr) << button->Caption().toStdString();
         EXPECT_EQ(reader->role(), QAccessible::Button) << button->Caption().toStdString();

@@ -52,21 +52,33 @@ TEST_F(Keyboard, TabReachesEveryButtonOfEveryWindowWhereItStands) {
     ClickRow(0);
     TfrmMain& editor = Editor();
     // With the given time chosen, the interval and periodic fields are off.
-    const std::vector<QWidget*> editorStops = {
-        editor.ybAdd->FocusBox(), editor.ybDel->FocusBox(),   editor.ybKeyMod->FocusBox(),
-        editor.ybOkini->FocusBox(), editor.ybWeb->FocusBox(), editor.edUrl,
-        editor.ybOpenURL->FocusBox(), editor.cbActive,        editor.rbSitei,
-        editor.edYear,            editor.edMonth,             editor.edDay,
-        editor.edHour,            editor.edMin,               editor.rbInterval,
-        editor.rbMai,             editor.ybKaku->FocusBox(),  editor.ybEnd->FocusBox(),
-        editor.lbUrlList};
+    const std::vector<QWidget*> editorStops = {editor.ybAdd->FocusBox(),
+                                               editor.ybDel->FocusBox(),
+                                               editor.ybKeyMod->FocusBox(),
+                                               editor.ybOkini->FocusBox(),
+                                               editor.ybWeb->FocusBox(),
+                                               editor.edUrl,
+                                               editor.ybOpenURL->FocusBox(),
+                                               editor.cbActive,
+                                               editor.rbSitei,
+                                               editor.edYear,
+                                               editor.edMonth,
+                                               editor.edDay,
+                                               editor.edHour,
+                                               editor.edMin,
+                                               editor.rbInterval,
+                                               editor.rbMai,
+                                               editor.ybKaku->FocusBox(),
+                                               editor.ybEnd->FocusBox(),
+                                               editor.lbUrlList};
     EXPECT_EQ(TabRound(editor.lbUrlList), editorStops);
 
     const std::vector<QWidget*> popupStops = {Popup().ybClose->FocusBox(), Popup().lbUrlList};
     EXPECT_EQ(TabStops(Popup().lbUrlList), popupStops);
     TfrmInstall& install = Install();
     const std::vector<QWidget*> installStops = {
-        install.clbUrlList, install.edOrigin, install.mmSetsumei, install.ybInstall->FocusBox(),
+        install.clbUrlList,          install.edOrigin,
+        install.mmSetsumei,          install.ybInstall->FocusBox(),
         install.ybClose->FocusBox(), install.edUrl};
     EXPECT_EQ(TabStops(install.edUrl), installStops);
 }

@@ -180,16 +180,32 @@ TEST_F(EditorLayout, MenuHoldsTheCommandsInOrder) {
 // open-now button after the address, confirm and minimise after the schedule.
 TEST_F(EditorLayout, TabGoesFromTheKeyListThroughTheButtonsAndFieldsInOrder) {
     TfrmMain& editor = Editor();
-    const QWidget* expected[] = {
-        editor.lbUrlList,          editor.ybAdd->FocusBox(),   editor.ybDel->FocusBox(),
-        editor.ybKeyMod->FocusBox(), editor.ybOkini->FocusBox(), editor.ybWeb->FocusBox(),
-        editor.edUrl,              editor.ybOpenURL->FocusBox(), editor.cbActive,
-        editor.rbSitei,            editor.edYear,              editor.edMonth,
-        editor.edDay,              editor.edHour,              editor.edMin,
-        editor.rbInterval,         editor.edInterval,          editor.cbType,
-        editor.rbMai,              editor.edDay2,              editor.edHour2,
-        editor.edMin2,             editor.cbType2,             editor.ybKaku->FocusBox(),
-        editor.ybEnd->FocusBox(),  editor.lbUrlList};
+    const QWidget* expected[] = {editor.lbUrlList,
+                                 editor.ybAdd->FocusBox(),
+                                 editor.ybDel->FocusBox(),
+                                 editor.ybKeyMod->FocusBox(),
+                                 editor.ybOkini->FocusBox(),
+                                 editor.ybWeb->FocusBox(),
+                                 editor.edUrl,
+                                 editor.ybOpenURL->FocusBox(),
+                                 editor.cbActive,
+                                 editor.rbSitei,
+                                 editor.edYear,
+                                 editor.edMonth,
+                                 editor.edDay,
+                                 editor.edHour,
+                                 editor.edMin,
+                                 editor.rbInterval,
+                                 editor.edInterval,
+                                 editor.cbType,
+                                 editor.rbMai,
+                                 editor.edDay2,
+                                 editor.edHour2,
+                                 editor.edMin2,
+                                 editor.cbType2,
+                                 editor.ybKaku->FocusBox(),
+                                 editor.ybEnd->FocusBox(),
+                                 editor.lbUrlList};
     QWidget* at = editor.lbUrlList;
     for (std::size_t i = 1; i < std::size(expected); ++i) {
         do {

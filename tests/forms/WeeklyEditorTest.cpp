@@ -136,8 +136,7 @@ TEST_F(WeeklyEditor, AtLeastOneDayIsAskedForThenTheRuleIsStoredAndLoadsBack) {
     popup.ShowUrlList();
     popup.lbUrlListMouseMove(popup.lbUrlList->visualItemRect(popup.lbUrlList->item(0)).center());
     popup.mmInfo->trigger();
-    EXPECT_THAT(dialogs.shown.back().text.toStdString(),
-                testing::EndsWith("\n毎週 月・木 9:00"));
+    EXPECT_THAT(dialogs.shown.back().text.toStdString(), testing::EndsWith("\n毎週 月・木 9:00"));
 }
 
 } // namespace

@@ -63,7 +63,7 @@ bool Terminate(QProcess& process, std::chrono::milliseconds timeout) {
     return WaitForExit(process, timeout);
 }
 
-DesktopSession::DesktopSession(Panel panel) : root_(MakeRoot()) {
+DesktopSession::DesktopSession(Panel panel, QSize screen) : root_(MakeRoot()), screen_(screen) {
     for (const char* folder : {"home", "home/.config", "home/.local/share", "runtime", "app"}) {
         fs::create_directories(root_ / folder);
     }
@@ -122,8 +122,9 @@ void DesktopSession::StartDisplay() {
         }
         xvfb_ = std::make_unique<QProcess>();
         xvfb_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        xvfb_->start("Xvfb", {QString(":%1").arg(number), "-screen", "0", "1024x768x24",
-                              "-nolisten", "tcp", "-noreset"});
+        const QString size = QString("%1x%2x24").arg(screen_.width()).arg(screen_.height());
+        xvfb_->start("Xvfb", {QString(":%1").arg(number), "-screen", "0", size, "-nolisten", "tcp",
+                              "-noreset"});
         if (!xvfb_->waitForStarted(5000)) {
             problem_ = "Xvfb could not be started: " + xvfb_->errorString();
             return;

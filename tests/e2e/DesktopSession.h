@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -21,7 +22,8 @@ public:
     // The notification area the desktop starts with.
     enum class Panel { kXEmbedTray, kNone };
 
-    explicit DesktopSession(Panel panel = Panel::kXEmbedTray);
+    // The screen is 1024 x 768 unless a program's windows need more room (a screen scale of 2).
+    explicit DesktopSession(Panel panel = Panel::kXEmbedTray, QSize screen = {1024, 768});
     ~DesktopSession();
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
@@ -95,6 +97,7 @@ private:
     void StartDisplay();
 
     std::filesystem::path root_;
+    QSize screen_;
     QString display_;
     QProcessEnvironment env_;
     std::unique_ptr<QProcess> xvfb_;

@@ -106,7 +106,7 @@ TEST_F(StartAtLogin, TrayCreatesAndDeletesTheShortcutAndBothMenusFollow) {
     EXPECT_FALSE(fs::exists(Shortcut().parent_path())) << "the autostart folder is made on demand";
 
     // "作成(&R)" writes the entry; it is valid and starts this very program.
-    PressInTrayStartupMenu("r", "Escape"); // the Escape is lost: "r" closed the menu
+    PressInTrayStartupMenu("r", "shift"); // the Shift goes nowhere: "r" closed the menu
     ASSERT_TRUE(ShortcutAppears());
     test::ExpectValidDesktopEntry(Shortcut());
     const fs::path started = ExecutableOf(Shortcut());
@@ -153,7 +153,7 @@ TEST_F(StartAtLogin, AShortcutRemovedByHandIsOfferedForCreatingAgain) {
     desktop.Run("xdotool", {"key", "u"}); // URLの追加(&U)
     editor = desktop.WaitForProgramWindow("Pagebell", 10s);
     ASSERT_FALSE(editor.isEmpty()) << "the editor did not open";
-    PressInTrayStartupMenu("r", "Escape");
+    PressInTrayStartupMenu("r", "shift"); // not Escape, which would minimise the editor
     ASSERT_TRUE(ShortcutAppears());
 
     fs::remove(Shortcut());

@@ -3,6 +3,7 @@
 #include "platform/TextCodec.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
@@ -17,7 +18,7 @@ const QColor kNoteColor{80, 80, 80};
 
 // Every row is as wide as the box's scroll extent and one line of its font high: the rows'
 // size lives in one place instead of in each row. A row's note stands at the right edge of
-// what the box shows, whichever way the rows are scrolled, over the end of a long key.
+// what the box shows, whichever way the rows are scrolled.
 class UniformRows final : public QStyledItemDelegate {
 public:
     UniformRows(TKeyListBox& box, int rowHeight)
@@ -27,14 +28,19 @@ public:
     }
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        QStyledItemDelegate::paint(painter, option, index);
         const QString note = index.data(TKeyListModel::kNoteRole).toString();
         if (note.isEmpty()) {
+            QStyledItemDelegate::paint(painter, option, index);
             return;
         }
+        // The key ends before its note, shortened with an ellipsis where it would run under it.
         const int width = QFontMetrics(option.font).horizontalAdvance(note) + 2 * kNoteGap;
         const QRect at(box_.viewport()->width() - width, option.rect.top(), width,
                        option.rect.height());
+        QStyleOptionViewItem keyPart = option;
+        keyPart.rect.setRight(std::min(option.rect.right(), at.left() - 1));
+        QStyledItemDelegate::paint(painter, keyPart, index);
+
         const bool selected = option.state & QStyle::State_Selected;
         const QPalette::ColorGroup group =
             option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
@@ -193,8 +199,19 @@ void TKeyListBox::mouseDoubleClickEvent(QMouseEvent* event) {
     QListView::mouseDoubleClickEvent(event);
 }
 
+// With nothing selected the view still keeps a current row, the first once it has had the
+// focus, and Down would move on from it: the first key would never be chosen by Down or Home.
+// Down, Up, Home and Space choose the current row then.
 void TKeyListBox::keyPressEvent(QKeyEvent* event) {
     const QScopedValueRollback<int> byUser(userInput_, userInput_ + 1);
+    const int key = event->key();
+    if (SelectedRow() < 0 && count() > 0 && event->modifiers() == Qt::NoModifier &&
+        (key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_Home || key == Qt::Key_Space)) {
+        const int row = key == Qt::Key_Home || CurrentRow() < 0 ? 0 : CurrentRow();
+        selectionModel()->setCurrentIndex(rows_->index(row), QItemSelectionModel::ClearAndSelect);
+        event->accept();
+        return;
+    }
     QListView::keyPressEvent(event);
 }
 

@@ -96,6 +96,20 @@ protected:
     }
 };
 
+// White on the panel's teal. A check box fills its ground with the button colour, so it
+// draws none and lets the panel's show through.
+QCheckBox* AddCheckBox(QWidget* parent, const QRect& geometry, const QString& text) {
+    auto* box = new QCheckBox(text, parent);
+    box->setGeometry(geometry);
+    QPalette palette = box->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, Qt::white);
+        palette.setColor(group, QPalette::ButtonText, Qt::white);
+    }
+    box->setPalette(palette);
+    return box;
+}
+
 // White while enabled; a disabled radio button keeps the greyed text of its style.
 QRadioButton* AddRadio(QWidget* parent, const QRect& geometry, const QString& text,
                        const QString& hint) {
@@ -161,10 +175,7 @@ void TfrmMain::BuildControls() {
     cbDel->setGeometry(152, 8, 161, 17);
     SetGround(*cbDel, colors::kTeal);
     cbDel->setVisible(false);
-    cbActive = new QCheckBox(QStringLiteral("有効"), Panel1);
-    cbActive->setGeometry(248, 8, 65, 17);
-    SetGround(*cbActive, colors::kTeal);
-    SetTextColor(*cbActive, Qt::white);
+    cbActive = AddCheckBox(Panel1, {248, 8, 65, 17}, QStringLiteral("有効"));
     SetHint(*cbActive, QStringLiteral("外すと、データを消さずに開かないようにします。"));
 
     Panel2 = AddPanel(Panel1, {8, 32, 305, 41});
@@ -212,10 +223,9 @@ void TfrmMain::BuildControls() {
     AddLabel(Panel4, QStringLiteral("分"), {284, 12}, Qt::white);
     const char16_t* const weekdays[] = {u"日", u"月", u"火", u"水", u"木", u"金", u"土"};
     for (std::size_t day = 0; day < cbWeekdays.size(); ++day) {
-        auto* box = new QCheckBox(QString::fromUtf16(weekdays[day]), Panel4);
-        box->setGeometry(8 + static_cast<int>(day) * kWeekdayPitch, kWeekdayRowTop, 40, 17);
-        SetGround(*box, colors::kTeal);
-        SetTextColor(*box, Qt::white);
+        auto* box =
+            AddCheckBox(Panel4, {8 + static_cast<int>(day) * kWeekdayPitch, kWeekdayRowTop, 40, 17},
+                        QString::fromUtf16(weekdays[day]));
         box->setVisible(false);
         cbWeekdays[day] = box;
     }

@@ -51,9 +51,8 @@ struct Shot {
 };
 
 // The program on a screen of `scale` times the pixels, with Qt told that scale; the editor
-// opened from the tray and its first key chosen with the keyboard. The list has the focus and
-// its first row is the current one already, though nothing is chosen: Down goes on to the
-// second key and Up comes back to the first.
+// opened from the tray and its first key chosen with the keyboard (Down, as the list has the
+// focus and nothing is chosen yet).
 Shot EditorAtScale(int scale) {
     DesktopSession desktop(DesktopSession::Panel::kXEmbedTray, QSize(1024, 768) * scale);
     if (!desktop.Ready()) {
@@ -75,7 +74,7 @@ Shot EditorAtScale(int scale) {
     }
     const QRect placed = WindowGeometry(desktop, editor);
     desktop.Run("xdotool", {"windowfocus", "--sync", editor});
-    desktop.Run("xdotool", {"key", "--delay", "40", "Down", "Up"});
+    desktop.Run("xdotool", {"key", "Down"});
     const QRect urlText = InEditorPicture(kUrlText, placed.size(), scale);
     QImage picture;
     EXPECT_TRUE(DesktopSession::WaitUntil(

@@ -137,5 +137,27 @@ TEST_F(Keyboard, EnterInAFieldConfirmsAndEscapeMinimisesAfterAskingAboutChanges)
     EXPECT_EQ(Urls().GetUrl("hourly")->Interval, 1);
 }
 
+// Nothing is chosen when the editor opens; the first key is then one press of Down (or Home,
+// Up or Space) away, and Down goes on from there.
+TEST_F(Keyboard, FirstArrowInTheKeyListChoosesTheFirstKey) {
+    for (const Qt::Key first : {Qt::Key_Down, Qt::Key_Home, Qt::Key_Up, Qt::Key_Space}) {
+        SCOPED_TRACE(first);
+        if (Urls().Count() == 0) {
+            AddInterval(QStringLiteral("first"), "http://1/", 1, 1);
+            AddInterval(QStringLiteral("second"), "http://2/", 1, 1);
+        }
+        OpenEditor();
+        QApplication::setActiveWindow(&Editor());
+        Editor().lbUrlList->setFocus();
+        ASSERT_EQ(SelectedRow(), -1);
+        PressKey(*Editor().lbUrlList, first);
+        EXPECT_EQ(SelectedRow(), 0);
+        EXPECT_EQ(Editor().edUrl->text(), QStringLiteral("http://1/"));
+        PressKey(*Editor().lbUrlList, Qt::Key_Down);
+        EXPECT_EQ(SelectedRow(), 1);
+        EXPECT_EQ(Editor().edUrl->text(), QStringLiteral("http://2/"));
+    }
+}
+
 } // namespace
 } // namespace pagebell::test

@@ -250,5 +250,20 @@ TEST_F(EditorLayout, ConstructionRegistersTheEditorWithTheApplication) {
     }
 }
 
+// White captions need the panel's teal behind them: a check box's own ground would be the
+// light button colour.
+TEST_F(EditorLayout, CheckBoxCaptionsStandOnThePanelsTeal) {
+    AddPeriodic(QStringLiteral("weekly"), "http://w/", 3, 0b10, 9, 0);
+    OpenEditor();
+    ClickRow(0);
+    TfrmMain& editor = Editor();
+    for (QCheckBox* box : {editor.cbActive, editor.cbWeekdays[1]}) {
+        ASSERT_TRUE(box->isVisibleTo(&editor));
+        const QImage drawn = box->grab().toImage();
+        const QColor ground = drawn.pixelColor(drawn.width() - 2, drawn.height() / 2);
+        EXPECT_EQ(ground, QColor(0, 128, 128)) << box->text().toStdString();
+    }
+}
+
 } // namespace
 } // namespace pagebell::test

@@ -40,7 +40,12 @@ class AccessibleEventRecorderPlugin : public QAccessibleBridgePlugin {
     Q_PLUGIN_METADATA(IID QAccessibleBridgeFactoryInterface_iid FILE "AccessibleEventRecorder.json")
 
 public:
-    QAccessibleBridge* create(const QString&) override { return new pagebell::RecordingBridge; }
+    // Qt keeps the bridges it loads to the end of the process and never frees them; the one
+    // bridge lives as long, and goes with the program's own statics.
+    QAccessibleBridge* create(const QString&) override {
+        static pagebell::RecordingBridge bridge;
+        return &bridge;
+    }
 };
 
 Q_IMPORT_PLUGIN(AccessibleEventRecorderPlugin)

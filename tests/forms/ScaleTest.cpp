@@ -14,10 +14,6 @@
 
 #include <gmock/gmock.h>
 
-#ifndef PAGEBELL_SCALE
-#error "PAGEBELL_SCALE must name the screen scale the suite runs at"
-#endif
-
 namespace pagebell::test {
 namespace {
 
@@ -53,14 +49,16 @@ QStringList CutTexts(QWidget& window) {
     return cut;
 }
 
-#define PAGEBELL_JOIN(a, b) a##b
-#define PAGEBELL_SUITE(scale) PAGEBELL_JOIN(WindowsAtScale, scale)
-#define WindowsAtScale PAGEBELL_SUITE(PAGEBELL_SCALE)
+// The scale the suite was started at; 1 when none was given.
+int Scale() {
+    const int scale = qEnvironmentVariableIntValue("QT_SCALE_FACTOR");
+    return scale > 0 ? scale : 1;
+}
 
 class WindowsAtScale : public EditorFixture {};
 
 TEST_F(WindowsAtScale, KeepTheirLayoutAndShowEveryTextWhole) {
-    ASSERT_DOUBLE_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), PAGEBELL_SCALE);
+    ASSERT_DOUBLE_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), Scale());
     WriteFile(paths.DataFolder() / "info.pb", "");
     AddGivenTime(QStringLiteral("given"), "http://g/", "2026/12/24 19:30:00");
     OpenEditor();
@@ -84,8 +82,8 @@ TEST_F(WindowsAtScale, KeepTheirLayoutAndShowEveryTextWhole) {
 TEST_F(WindowsAtScale, FlatButtonsAreDrawnAtTheScreensDensity) {
     OpenEditor();
     const QPixmap drawn = Editor().ybAdd->grab();
-    EXPECT_DOUBLE_EQ(drawn.devicePixelRatio(), PAGEBELL_SCALE);
-    EXPECT_EQ(drawn.size(), QSize(73, 25) * PAGEBELL_SCALE);
+    EXPECT_DOUBLE_EQ(drawn.devicePixelRatio(), Scale());
+    EXPECT_EQ(drawn.size(), QSize(73, 25) * Scale());
 }
 
 } // namespace

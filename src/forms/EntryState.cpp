@@ -59,16 +59,15 @@ QString EntryStateText(const TUrl& entry, double now) {
 }
 
 QString WeeklyRuleText(const TUrl& entry) {
-    constexpr std::int32_t kWeekly = 3;
-    if (entry.Kind != 2 || entry.MaiType != kWeekly || entry.MaiDay < 1 || entry.MaiDay > 127 ||
-        entry.MaiHour < 0 || entry.MaiHour > 23 || entry.MaiMin < 0 || entry.MaiMin > 59) {
+    if (entry.Kind != 2 || entry.MaiType != kWeeklyPeriod || entry.MaiDay < 1 ||
+        entry.MaiDay > 127 || entry.MaiHour < 0 || entry.MaiHour > 23 || entry.MaiMin < 0 ||
+        entry.MaiMin > 59) {
         return {};
     }
-    const char16_t* const weekdays[] = {u"日", u"月", u"火", u"水", u"木", u"金", u"土"};
     QStringList days;
     for (int day = 0; day < 7; ++day) {
         if ((entry.MaiDay >> day & 1) != 0) {
-            days << QString::fromUtf16(weekdays[day]);
+            days << QString::fromUtf16(kWeekdayNames[static_cast<std::size_t>(day)]);
         }
     }
     return QStringLiteral("毎週 %1 %2:%3")

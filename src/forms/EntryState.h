@@ -2,9 +2,17 @@
 
 #include <QString>
 
+#include <array>
+#include <cstdint>
+
 namespace pagebell {
 
 class TUrl;
+
+// The periodic rule 毎週 (MaiType 3), and the names of its weekdays, Sunday first.
+inline constexpr std::int32_t kWeeklyPeriod = 3;
+inline constexpr std::array<const char16_t*, 7> kWeekdayNames = {u"日", u"月", u"火", u"水",
+                                                                 u"木", u"金", u"土"};
 
 // What an entry will do, as the editor's list and the tray icon's tip tell it.
 enum class EntryState {

@@ -26,7 +26,6 @@ namespace {
 // The list box's extent leaves room after the widest key.
 constexpr int kScrollMargin = 12;
 
-constexpr std::int32_t kWeekly = 3; // the periodic box's 毎週
 // The periodic panel, and the schedule panel around it, grow by the weekdays' row.
 constexpr int kWeekdayRowHeight = 16;
 
@@ -105,7 +104,7 @@ void TfrmMain::LoadEntry(TUrl* entry) {
     cbActive->setChecked(StateOf(*entry, app_.services.clock.Now()) != EntryState::Off);
     cbType->setCurrentIndex(entry->IntervalType); // an index outside the items selects none
     cbType2->setCurrentIndex(entry->MaiType);
-    const bool weekly = entry->MaiType == kWeekly;
+    const bool weekly = entry->MaiType == kWeeklyPeriod;
     // A weekly rule's day holds its weekdays, no day of the month.
     edDay2->setText(weekly ? QString() : QString::number(entry->MaiDay));
     for (std::size_t day = 0; day < cbWeekdays.size(); ++day) {
@@ -213,7 +212,7 @@ void TfrmMain::EnableSubPanel(QWidget* panel) {
 }
 
 bool TfrmMain::WeeklyChosen() const {
-    return cbType2->currentIndex() == kWeekly;
+    return cbType2->currentIndex() == kWeeklyPeriod;
 }
 
 std::int32_t TfrmMain::WeekdayMask() const {

@@ -4,6 +4,7 @@
 #include "controls/GlimButton.h"
 #include "controls/GlimButtonLook.h"
 #include "controls/UpDown.h"
+#include "forms/EntryState.h"
 #include "forms/FormStyle.h"
 #include "forms/MainKeyList.h"
 #include "forms/TabOrder.h"
@@ -221,11 +222,10 @@ void TfrmMain::BuildControls() {
     edMin2 = AddEdit(Panel4, {244, 8, 21, 20});
     udMin2 = AddUpDown(Panel4, {265, 8, 15, 20}, edMin2, 0, 59);
     AddLabel(Panel4, QStringLiteral("分"), {284, 12}, Qt::white);
-    const char16_t* const weekdays[] = {u"日", u"月", u"火", u"水", u"木", u"金", u"土"};
     for (std::size_t day = 0; day < cbWeekdays.size(); ++day) {
         auto* box =
             AddCheckBox(Panel4, {8 + static_cast<int>(day) * kWeekdayPitch, kWeekdayRowTop, 40, 17},
-                        QString::fromUtf16(weekdays[day]));
+                        QString::fromUtf16(kWeekdayNames[day]));
         box->setVisible(false);
         cbWeekdays[day] = box;
     }

@@ -4,6 +4,7 @@
 // daylight saving: an instant that only moves forward, read on the wall clock of the zone TZ
 // names. Its calendar arithmetic is the tests' own, apart from the program's.
 #include "store/Clock.h"
+#include "store/posix/ZoneSetTo.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -70,31 +71,6 @@ inline double Compose(long long year, int month, int day, int hour, int minute) 
 }
 
 // ---- The zone ---------------------------------------------------------------------------
-
-// The process's time zone set to `zone` while it lives.
-class ZoneSetTo {
-public:
-    explicit ZoneSetTo(const char* zone) {
-        if (const char* old = std::getenv("TZ")) {
-            saved_ = old;
-        }
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~ZoneSetTo() {
-        if (saved_) {
-            ::setenv("TZ", saved_->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-    }
-    ZoneSetTo(const ZoneSetTo&) = delete;
-    ZoneSetTo& operator=(const ZoneSetTo&) = delete;
-
-private:
-    std::optional<std::string> saved_;
-};
 
 // The local wall clock of an instant in the zone set.
 inline double LocalDays(double utcSeconds) {

@@ -2,6 +2,7 @@
 
 #include "store/Clock.h"
 #include "store/DateTime.h"
+#include "store/posix/ZoneSetTo.h"
 
 #include <gtest/gtest.h>
 
@@ -12,29 +13,7 @@
 namespace pagebell {
 namespace {
 
-// The process's time zone set to `zone` while it lives.
-class ZoneSetTo {
-public:
-    explicit ZoneSetTo(const char* zone) {
-        const char* old = std::getenv("TZ");
-        saved_ = old ? std::optional<std::string>(old) : std::nullopt;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~ZoneSetTo() {
-        if (saved_) {
-            ::setenv("TZ", saved_->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-    }
-    ZoneSetTo(const ZoneSetTo&) = delete;
-    ZoneSetTo& operator=(const ZoneSetTo&) = delete;
-
-private:
-    std::optional<std::string> saved_;
-};
+using test::ZoneSetTo;
 
 TEST(LocalTime, BreaksAnInstantDownByTheZonesRules) {
     // Clocks go forward from 02:00 to 03:00 on the second Sunday of March, 2027-03-14.

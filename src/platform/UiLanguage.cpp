@@ -43,7 +43,10 @@ UiLanguage InstallUiLanguage() {
     if (language == UiLanguage::kEnglish) {
         // The application owns the translator and keeps it to the end.
         auto* english = new QTranslator(QCoreApplication::instance());
-        if (english->load(QStringLiteral(":/i18n/pagebell_en.qm"))) {
+        const QString installed = QCoreApplication::applicationDirPath() +
+                                  QStringLiteral("/../share/pagebell/translations");
+        if (english->load(QStringLiteral("pagebell_en"), installed) ||
+            english->load(QStringLiteral(":/i18n/pagebell_en.qm"))) {
             QCoreApplication::installTranslator(english);
         }
         SetTranslator(&TranslatedForStore);

@@ -1,5 +1,7 @@
 #include "shell/GuardedApplication.h"
 
+#include <QCoreApplication>
+
 #include <exception>
 
 namespace pagebell {
@@ -13,7 +15,8 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
         }
     } catch (...) {
         if (ShowException) {
-            ShowException(QStringLiteral("不明なエラーが発生しました。"));
+            ShowException(
+                QCoreApplication::translate("GuardedApplication", "不明なエラーが発生しました。"));
         }
     }
     return false;

@@ -21,8 +21,9 @@ namespace {
 // Panels often start after the programs of a login, and some sessions have none at all.
 constexpr int kTrayRetryMs = 5000;
 
-const QString kNotSaved =
-    QStringLiteral("\nこのファイルには書き込まないため、この間の変更は保存されません。");
+QString NotSaved() {
+    return TfrmTop::tr("\nこのファイルには書き込まないため、この間の変更は保存されません。");
+}
 
 } // namespace
 
@@ -75,7 +76,7 @@ void TfrmTop::FormCreate() {
         FirstRun = false;
         MaySaveUrlFile = false;
         SaveRefusal = QString::fromStdString(error.what());
-        app_.services.dialogs.ShowError(SaveRefusal + kNotSaved, QStringLiteral("Pagebell"));
+        app_.services.dialogs.ShowError(SaveRefusal + NotSaved(), QStringLiteral("Pagebell"));
     }
     UpdateTrayTip();
     ApplyHintSettings();
@@ -89,10 +90,10 @@ void TfrmTop::FindUrlFileAtStart() {
         // Whether url.dat is there cannot even be told: never write over what may be there.
         FirstRun = false;
         MaySaveUrlFile = false;
-        SaveRefusal = QStringLiteral("ファイル「%1」を確かめられません: %2")
+        SaveRefusal = tr("ファイル「%1」を確かめられません: %2")
                           .arg(QString::fromStdString(Utf8FromPath(path)),
                                QString::fromStdString(lookError.message()));
-        app_.services.dialogs.ShowError(SaveRefusal + kNotSaved, QStringLiteral("Pagebell"));
+        app_.services.dialogs.ShowError(SaveRefusal + NotSaved(), QStringLiteral("Pagebell"));
     } else if (std::filesystem::exists(status)) {
         FirstRun = false;
         LoadUrlFileAtStart(path);
@@ -109,13 +110,13 @@ void TfrmTop::LoadUrlFileAtStart(const std::filesystem::path& path) {
     } catch (const FileAccessError& error) {
         MaySaveUrlFile = false;
         SaveRefusal = QString::fromStdString(error.what());
-        app_.services.dialogs.ShowError(SaveRefusal + kNotSaved, QStringLiteral("Pagebell"));
+        app_.services.dialogs.ShowError(SaveRefusal + NotSaved(), QStringLiteral("Pagebell"));
     } catch (const StoreError& error) {
         SetAsideDamagedFile(path, QString::fromStdString(error.what()));
     } catch (const std::exception& error) {
         MaySaveUrlFile = false;
         SaveRefusal = QString::fromStdString(error.what());
-        app_.services.dialogs.ShowError(SaveRefusal + kNotSaved, QStringLiteral("Pagebell"));
+        app_.services.dialogs.ShowError(SaveRefusal + NotSaved(), QStringLiteral("Pagebell"));
     }
 }
 
@@ -130,16 +131,16 @@ void TfrmTop::SetAsideDamagedFile(const std::filesystem::path& path, QString mes
     std::filesystem::rename(path, aside, moveError);
     if (!moveError) {
         DamagedFilePath = aside;
-        message += QStringLiteral("\n\n読み込めなかったファイルは「%1」として残してあります。"
-                                  "\n読み込めた %2 件のデータで続けます。")
+        message += tr("\n\n読み込めなかったファイルは「%1」として残してあります。"
+                      "\n読み込めた %2 件のデータで続けます。")
                        .arg(QString::fromStdString(Utf8FromPath(aside)))
                        .arg(UrlList->Count());
     } else {
         MaySaveUrlFile = false;
-        SaveRefusal = QStringLiteral("読み込めなかったファイル「%1」を移動できませんでした（%2）。")
+        SaveRefusal = tr("読み込めなかったファイル「%1」を移動できませんでした（%2）。")
                           .arg(QString::fromStdString(Utf8FromPath(path)),
                                QString::fromStdString(moveError.message()));
-        message += QStringLiteral("\n\n") + SaveRefusal + kNotSaved;
+        message += QStringLiteral("\n\n") + SaveRefusal + NotSaved();
     }
     app_.services.dialogs.ShowError(message, QStringLiteral("Pagebell"));
 }
@@ -161,7 +162,7 @@ bool TfrmTop::SaveUrls() {
     UpdateTrayTip();
     QString problem;
     if (!MaySaveUrlFile) {
-        problem = QStringLiteral("データを保存できません。\n") + SaveRefusal + kNotSaved;
+        problem = tr("データを保存できません。\n") + SaveRefusal + NotSaved();
     } else {
         try {
             UrlList->SaveUrlFile(UrlFilePath());
@@ -209,10 +210,10 @@ void TfrmTop::TrayWaitOver() {
     trayWaitOver_ = true;
     if (!app_.services.tray.IsShown()) {
         app_.services.dialogs.MessageBox(
-            QStringLiteral("通知領域（システムトレイ）が見つかりません。\n"
-                           "Pagebellはこのまま動き続け、時間になったページを開きます。\n"
-                           "通知領域が使えるようになるとアイコンを表示します。それまでは、"
-                           "Pagebellをもう一度起動するとエディタが開きます。"),
+            tr("通知領域（システムトレイ）が見つかりません。\n"
+               "Pagebellはこのまま動き続け、時間になったページを開きます。\n"
+               "通知領域が使えるようになるとアイコンを表示します。それまでは、"
+               "Pagebellをもう一度起動するとエディタが開きます。"),
             QStringLiteral("Pagebell"), MessageIcon::Information, MessageButtons::Ok);
     }
 }

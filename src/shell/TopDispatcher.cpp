@@ -242,25 +242,24 @@ void TfrmTop::TellLaunchFailure(const QString& reason) {
         return;
     }
     launchFailureTold_ = true;
-    app_.services.dialogs.Notify(
-        NoticeKind::LaunchFailed,
-        reason + QStringLiteral("\n開けなかったページはURLリストに残してあります。"),
-        QString::fromUtf8(kApplicationTitle));
+    app_.services.dialogs.Notify(NoticeKind::LaunchFailed,
+                                 reason + tr("\n開けなかったページはURLリストに残してあります。"),
+                                 QString::fromUtf8(kApplicationTitle));
 }
 
 void TfrmTop::TellStoppedEntries(const QStringList& keyNames) {
     qCDebug(lcDispatcher, "stopped %s", qUtf8Printable(keyNames.join(u' ')));
     QStringList quoted;
     for (const QString& key : keyNames) {
-        quoted << QStringLiteral("「%1」").arg(key);
+        quoted << tr("「%1」").arg(key);
     }
     app_.services.dialogs.Notify(
         NoticeKind::EntryStopped,
-        quoted.join(QStringLiteral("、")) +
-            QStringLiteral("は、開いた後の次の時刻が開いた時刻より後になりません"
-                           "（間隔が0以下など）。\n同じページを開き続けないよう、"
-                           "このデータを止めました。エディタで時間の指定を直して確定すると、"
-                           "また動き出します。"),
+        tr("%1は、開いた後の次の時刻が開いた時刻より後になりません"
+           "（間隔が0以下など）。\n同じページを開き続けないよう、"
+           "このデータを止めました。エディタで時間の指定を直して確定すると、"
+           "また動き出します。")
+            .arg(quoted.join(tr("、"))),
         QString::fromUtf8(kApplicationTitle));
 }
 

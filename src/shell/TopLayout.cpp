@@ -9,18 +9,18 @@ namespace pagebell {
 void TfrmTop::BuildMenu() {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setToolTipsVisible(true);
-    mmUrlView = PopupMenu1->addAction(QStringLiteral("URLリストの表示(&V)"));
-    mmWeb = PopupMenu1->addAction(QStringLiteral("イベント情報(&I)"));
-    mmWeb->setStatusTip(QStringLiteral("URL情報リストが取得できるWebページを開きます。"));
+    mmUrlView = PopupMenu1->addAction(tr("URLリストの表示(&V)"));
+    mmWeb = PopupMenu1->addAction(tr("イベント情報(&I)"));
+    mmWeb->setStatusTip(tr("URL情報リストが取得できるWebページを開きます。"));
     mmWeb->setToolTip(mmWeb->statusTip());
-    S1 = PopupMenu1->addMenu(QStringLiteral("ｽﾀｰﾄｱｯﾌﾟ(&S)"));
-    mmRegist = S1->addAction(QStringLiteral("作成(&R)"));
-    mmSDel = S1->addAction(QStringLiteral("削除(&D)"));
-    mmOkini = PopupMenu1->addAction(QStringLiteral("お気に入りの追加(&F)"));
-    mmOkini->setStatusTip(QStringLiteral("お気に入りに登録されているデータを追加します。"));
+    S1 = PopupMenu1->addMenu(tr("ｽﾀｰﾄｱｯﾌﾟ(&S)"));
+    mmRegist = S1->addAction(tr("作成(&R)"));
+    mmSDel = S1->addAction(tr("削除(&D)"));
+    mmOkini = PopupMenu1->addAction(tr("お気に入りの追加(&F)"));
+    mmOkini->setStatusTip(tr("お気に入りに登録されているデータを追加します。"));
     mmOkini->setToolTip(mmOkini->statusTip());
-    mnuUrl = PopupMenu1->addAction(QStringLiteral("URLの追加(&U)"));
-    mnuEnd = PopupMenu1->addAction(QStringLiteral("終了(&E)"));
+    mnuUrl = PopupMenu1->addAction(tr("URLの追加(&U)"));
+    mnuEnd = PopupMenu1->addAction(tr("終了(&E)"));
 
     connect(mmUrlView, &QAction::triggered, this, [this] { mmUrlViewClick(); });
     connect(mmWeb, &QAction::triggered, this, [this] { mmWebClick(); });

@@ -6,6 +6,8 @@
 #include "platform/TrayIcon.h"
 #include "store/Url.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace pagebell {
@@ -30,7 +32,7 @@ QString Shortened(const QString& key, qsizetype room) {
     if (key.size() <= room) {
         return key;
     }
-    return key.left(std::max<qsizetype>(room - 1, 0)) + QStringLiteral("…");
+    return key.left(std::max<qsizetype>(room - 1, 0)) + QStringLiteral("…"); // untranslated: a mark
 }
 
 } // namespace
@@ -38,12 +40,13 @@ QString Shortened(const QString& key, qsizetype room) {
 QString TrayTipText(const TUrlList& urls, int waiting, double now) {
     const QString title = QString::fromUtf8(kApplicationTitle);
     const QString waitingLine =
-        waiting > 0 ? QStringLiteral("\n待ち: %1件").arg(waiting) : QString();
+        waiting > 0 ? QCoreApplication::translate("TrayTip", "\n待ち: %1件").arg(waiting)
+                    : QString();
     const TUrl* next = NextEntry(urls, now);
     if (!next) {
         return title + waitingLine;
     }
-    const QString head = title + QStringLiteral("\n次: ");
+    const QString head = title + QCoreApplication::translate("TrayTip", "\n次: ");
     const QString time = QStringLiteral(" ") + ShortDateTime(next->GetNextTime(), now);
     const qsizetype room = TrayIcon::kTipLimit - head.size() - time.size() - waitingLine.size();
     return head + Shortened(FromCp932(next->KeyName), room) + time + waitingLine;

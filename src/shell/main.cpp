@@ -1,8 +1,8 @@
 #include "platform/Desktop.h"
-#include "platform/Fonts.h"
 #include "platform/InstanceLock.h"
 #include "platform/SessionEvents.h"
 #include "platform/TimeEvents.h"
+#include "platform/UiLanguage.h"
 #include "platform/WriteLimits.h"
 #include "shell/AppIcon.h"
 #include "shell/Application.h"
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setQuitOnLastWindowClosed(false);
     // Wayland compositors find the menu entry, and so the icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(PAGEBELL_APP_ID));
-    InstallFontSubstitutes();
+    InstallUiLanguage();
 
     SystemClock clock;
     const Desktop desktop = MakeDesktop(AppIcon());
@@ -49,11 +49,12 @@ int main(int argc, char** argv) {
             return 0;
         }
         std::fputs("Pagebell is already running but does not answer.\n", stderr);
-        dialogs.ShowError(
-            QStringLiteral("Pagebellはすでに起動していますが、応答がありません。\n"
-                           "しばらく待ってからもう一度起動してください。"
-                           "応答がないままのときは、動いているPagebellを終了してください。"),
-            QStringLiteral("Pagebell"));
+        dialogs.ShowError(QCoreApplication::translate(
+                              "main",
+                              "Pagebellはすでに起動していますが、応答がありません。\n"
+                              "しばらく待ってからもう一度起動してください。"
+                              "応答がないままのときは、動いているPagebellを終了してください。"),
+                          QStringLiteral("Pagebell"));
         return 1;
     }
 

@@ -81,7 +81,11 @@ DesktopSession::DesktopSession(Panel panel, QSize screen) : root_(MakeRoot()), s
     env_.insert("XDG_DATA_HOME", Str(root_ / "home/.local/share"));
     env_.insert("XDG_RUNTIME_DIR", Str(root_ / "runtime"));
     env_.insert("TMPDIR", Str(root_ / "home"));
-    env_.insert("LANG", "C.UTF-8");
+    // A Japanese desktop unless a test sets LANG: the program's own texts.
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
+        env_.remove(name);
+    }
+    env_.insert("LANG", "ja_JP.UTF-8");
     env_.insert("QT_QPA_PLATFORM", "xcb");
     // The dispatcher says on its standard error what each tick did (ProgramLog).
     env_.insert("QT_LOGGING_RULES", "pagebell.dispatcher.debug=true");

@@ -6,8 +6,8 @@
 #include "controls/GlimButton.h"
 #include "forms/Main.h"
 #include "forms/MainKeyList.h"
-#include "platform/Fonts.h"
 #include "platform/TextCodec.h"
+#include "platform/UiLanguage.h"
 #include "shell/AppFixture.h"
 
 #include <QApplication>
@@ -55,7 +55,7 @@ void AddSamples(TUrlList& urls) {
 int main(int argc, char** argv) {
     QApplication qtApp(argc, argv);
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    InstallFontSubstitutes();
+    InstallUiLanguage();
     const int row = argc > 1 ? std::atoi(argv[1]) : 0;
     const bool hover = argc > 2 && std::strcmp(argv[2], "hover") == 0;
 

@@ -3,8 +3,8 @@
 // that row's details are up, so that a test knows when to take its picture.
 #include "forms/Popup.h"
 #include "forms/PopupListBox.h"
-#include "platform/Fonts.h"
 #include "platform/TextCodec.h"
+#include "platform/UiLanguage.h"
 #include "shell/AppFixture.h"
 
 #include <QApplication>
@@ -41,7 +41,7 @@ std::string Cp932(const char* utf8) {
 int main(int argc, char** argv) {
     QApplication qtApp(argc, argv);
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    InstallFontSubstitutes();
+    InstallUiLanguage();
 
     test::AppFixture fixture;
     // An existing url.dat: no first run, so no welcome banner covers the picture.

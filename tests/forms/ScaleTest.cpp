@@ -1,53 +1,17 @@
 // Every window at the screen scale this suite runs at (QT_SCALE_FACTOR): the same layout in
 // logical pixels, every text whole, and flat buttons drawn at the screen's own density.
-#include "controls/GlimButton.h"
+#include "forms/CutTexts.h"
 #include "forms/Install.h"
 #include "forms/Kanban.h"
 #include "forms/MainFixture.h"
 #include "forms/Popup.h"
 
-#include <QAbstractButton>
-#include <QFontMetrics>
-#include <QLabel>
-#include <QPushButton>
 #include <QScreen>
 
 #include <gmock/gmock.h>
 
 namespace pagebell::test {
 namespace {
-
-// Texts that do not fit where they stand, named by what they say.
-QStringList CutTexts(QWidget& window) {
-    QStringList cut;
-    for (QWidget* widget : window.findChildren<QWidget*>()) {
-        if (!widget->isVisibleTo(&window)) {
-            continue;
-        }
-        if (auto* label = qobject_cast<QLabel*>(widget); label && !label->wordWrap()) {
-            const int needed = label->fontMetrics().horizontalAdvance(label->text());
-            if (!label->text().isEmpty() && needed > label->contentsRect().width()) {
-                cut << label->text();
-            }
-        } else if (auto* push = qobject_cast<QPushButton*>(widget)) {
-            // A push button's size hint keeps a minimum width of the style's; the text needs less.
-            const int needed = push->fontMetrics().horizontalAdvance(push->text()) + 2 * 4;
-            if (needed > push->width()) {
-                cut << push->text();
-            }
-        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-            if (button->sizeHint().width() > button->width()) {
-                cut << button->text();
-            }
-        } else if (auto* flat = qobject_cast<TGlimButton*>(widget)) {
-            const QFontMetrics metrics(flat->ShownFont().font);
-            if (metrics.horizontalAdvance(flat->Caption()) > flat->width() - 2 * 2) {
-                cut << flat->Caption();
-            }
-        }
-    }
-    return cut;
-}
 
 // The scale the suite was started at; 1 when none was given.
 int Scale() {

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "controls/GlimButton.h"
+
+#include <QAbstractButton>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QStringList>
+#include <QWidget>
+
+namespace pagebell::test {
+
+// Texts that do not fit where they stand, named by what they say.
+inline QStringList CutTexts(QWidget& window) {
+    QStringList cut;
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&window)) {
+            continue;
+        }
+        if (auto* label = qobject_cast<QLabel*>(widget); label && !label->wordWrap()) {
+            const int needed = label->fontMetrics().horizontalAdvance(label->text());
+            if (!label->text().isEmpty() && needed > label->contentsRect().width()) {
+                cut << label->text();
+            }
+        } else if (auto* push = qobject_cast<QPushButton*>(widget)) {
+            // A push button's size hint keeps a minimum width of the style's; the text needs less.
+            const int needed = push->fontMetrics().horizontalAdvance(push->text()) + 2 * 4;
+            if (needed > push->width()) {
+                cut << push->text();
+            }
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            if (button->sizeHint().width() > button->width()) {
+                cut << button->text();
+            }
+        } else if (auto* flat = qobject_cast<TGlimButton*>(widget)) {
+            const QFontMetrics metrics(flat->ShownFont().font);
+            if (metrics.horizontalAdvance(flat->Caption()) > flat->width() - 2 * 2) {
+                cut << flat->Caption();
+            }
+        }
+    }
+    return cut;
+}
+
+} // namespace pagebell::test

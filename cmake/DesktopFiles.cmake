@@ -34,7 +34,7 @@ foreach(size IN LISTS PAGEBELL_ICON_SIZES)
 endforeach()
 
 # Debian wants the manual page and the change log compressed, without a time stamp inside.
-foreach(document IN ITEMS pagebell.1 changelog)
+foreach(document IN ITEMS pagebell.1 pagebell.ja.1 changelog)
     set(packed ${pagebell_generated}/${document}.gz)
     add_custom_command(
         OUTPUT ${packed}
@@ -53,5 +53,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/${PAGEBELL_APP_ID}.desktop
 install(FILES ${PROJECT_SOURCE_DIR}/data/${PAGEBELL_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${pagebell_generated}/pagebell.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${pagebell_generated}/pagebell.ja.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1
+        RENAME pagebell.1.gz)
 install(FILES ${pagebell_generated}/changelog.gz ${PROJECT_SOURCE_DIR}/data/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})

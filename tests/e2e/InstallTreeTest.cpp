@@ -119,6 +119,8 @@ TEST_F(InstallTree, PutsEachFileInItsPlaceAndNothingElse) {
         "share/metainfo/" + kId + ".metainfo.xml",
         "share/icons/hicolor/scalable/apps/" + kId + ".svg",
         "share/man/man1/pagebell.1.gz",
+        "share/man/ja/man1/pagebell.1.gz",
+        "share/pagebell/translations/pagebell_en.qm",
         "share/doc/pagebell/changelog.gz",
         "share/doc/pagebell/copyright",
     };

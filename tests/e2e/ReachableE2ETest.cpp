@@ -51,43 +51,81 @@ std::map<QString, bool> MenuItems(const QString& layout) {
     return items;
 }
 
+// The program's item as a StatusNotifierItem panel sees it, on the stand-in panel.
+class PanelItem {
+public:
+    explicit PanelItem(DesktopSession& desktop)
+        : desktop_(desktop), panel_(desktop.StartHelper(STAND_IN_PANEL, {})) {}
+
+    bool PanelStarted() { return SaidLine("ready"); }
+    // After the program has started: its item, and the path of its exported menu.
+    bool Registered() {
+        if (!SaidLine("registered ")) {
+            return false;
+        }
+        item_ = said_.section("registered ", 1).section('\n', 0, 0).split(' ');
+        if (item_.size() != 2) {
+            return false;
+        }
+        menuPath_ = Call(item_[1], {"org.freedesktop.DBus.Properties.Get",
+                                    "org.kde.StatusNotifierItem", "Menu"})
+                        .section('\'', 1, 1);
+        return !menuPath_.isEmpty();
+    }
+    // gdbus call: the method, then "--" so that arguments such as -1 are not read as options.
+    QString Call(const QString& path, const QStringList& method) {
+        return desktop_.Run("gdbus",
+                            QStringList{"call", "--session", "--dest", item_[0], "--object-path",
+                                        path, "--method", method.first(), "--"} +
+                                method.mid(1));
+    }
+    // The menu as the panel shows it: told it is about to show, then asked for its items.
+    std::map<QString, bool> OpenedMenu() {
+        Call(menuPath_, {"com.canonical.dbusmenu.AboutToShow", "0"});
+        return MenuItems(
+            Call(menuPath_, {"com.canonical.dbusmenu.GetLayout", "0", "-1", "@as []"}));
+    }
+    // The Startup items are set a moment after start: the menu once `label` is there.
+    std::map<QString, bool> MenuWith(const QString& label) {
+        std::map<QString, bool> menu;
+        DesktopSession::WaitUntil(
+            [&] {
+                menu = OpenedMenu();
+                return menu.count(label) > 0;
+            },
+            10s);
+        return menu;
+    }
+    void Activate() { Call(item_[1], {"org.kde.StatusNotifierItem.Activate", "0", "0"}); }
+
+private:
+    bool SaidLine(const QString& start) {
+        return DesktopSession::WaitUntil(
+            [&] {
+                panel_.waitForReadyRead(100);
+                said_ += QString::fromUtf8(panel_.readAll());
+                return said_.contains(start);
+            },
+            15s);
+    }
+
+    DesktopSession& desktop_;
+    QProcess& panel_;
+    QString said_;
+    QStringList item_;
+    QString menuPath_;
+};
+
 TEST(StatusNotifierPanel, ActivatingTheItemOpensTheEditorAndTheMenuIsExported) {
     DesktopSession desktop(DesktopSession::Panel::kNone);
     ASSERT_TRUE(desktop.Ready() && desktop.StartSessionBus()) << desktop.Problem().toStdString();
-    QProcess& panel = desktop.StartHelper(STAND_IN_PANEL, {});
-    QString said;
-    const auto saidLine = [&](const QString& start) {
-        return DesktopSession::WaitUntil(
-            [&] {
-                panel.waitForReadyRead(100);
-                said += QString::fromUtf8(panel.readAll());
-                return said.contains(start);
-            },
-            15s);
-    };
-    ASSERT_TRUE(saidLine("ready")) << "the stand-in panel did not start";
+    PanelItem panel(desktop);
+    ASSERT_TRUE(panel.PanelStarted()) << "the stand-in panel did not start";
     SaveOneEntry(desktop.UrlDat());
 
     desktop.StartProgram();
-    ASSERT_TRUE(saidLine("registered ")) << "the program registered no item";
-    const QStringList item = said.section("registered ", 1).section('\n', 0, 0).split(' ');
-    ASSERT_EQ(item.size(), 2);
-    // gdbus call: the method, then "--" so that arguments such as -1 are not read as options.
-    const auto call = [&](const QString& path, const QStringList& method) {
-        return desktop.Run("gdbus",
-                           QStringList{"call", "--session", "--dest", item[0], "--object-path",
-                                       path, "--method", method.first(), "--"} +
-                               method.mid(1));
-    };
-    const QString menuPath =
-        call(item[1], {"org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierItem", "Menu"})
-            .section('\'', 1, 1);
-    ASSERT_FALSE(menuPath.isEmpty());
-    // The menu as the panel shows it: told it is about to show, then asked for its items.
-    const auto openedMenu = [&] {
-        call(menuPath, {"com.canonical.dbusmenu.AboutToShow", "0"});
-        return MenuItems(call(menuPath, {"com.canonical.dbusmenu.GetLayout", "0", "-1", "@as []"}));
-    };
+    ASSERT_TRUE(panel.Registered()) << "the program registered no item with a menu";
+    const auto openedMenu = [&] { return panel.OpenedMenu(); };
     // The Startup items are set a moment after start.
     std::map<QString, bool> menu;
     DesktopSession::WaitUntil(
@@ -117,10 +155,51 @@ TEST(StatusNotifierPanel, ActivatingTheItemOpensTheEditorAndTheMenuIsExported) {
         10s))
         << "the event page is not offered although info.pb is there";
 
-    call(item[1], {"org.kde.StatusNotifierItem.Activate", "0", "0"}); // a left click
+    panel.Activate(); // a left click
     EXPECT_FALSE(desktop.WaitForProgramWindow(QStringLiteral("Pagebell"), 10s).isEmpty())
         << "activating the item did not open the editor";
     desktop.Screenshot("sni-activate-editor");
+}
+
+// The exported menu in the desktop's language, as the locale's variables give it: Japanese for
+// a Japanese desktop, English for any other, the plain C locale included.
+TEST(StatusNotifierPanel, TheExportedMenuSpeaksTheDesktopsLanguage) {
+    const QStringList japanese = {
+        "URLリストの表示(_V)",  "イベント情報(_I)", "ｽﾀｰﾄｱｯﾌﾟ(_S)", "作成(_R)", "削除(_D)",
+        "お気に入りの追加(_F)", "URLの追加(_U)",    "終了(_E)"};
+    const QStringList english = {"Open _list", "_Event info",     "_Start at login", "_Create",
+                                 "_Remove",    "Add _favourites", "Add _URL",        "_Quit"};
+    const struct {
+        std::map<QString, QString> locale;
+        QStringList labels;
+    } cases[] = {
+        {{{"LANG", "en_US.UTF-8"}}, english},
+        {{{"LANG", "ja_JP.UTF-8"}}, japanese},
+        {{{"LANG", "C"}}, english},
+        {{{"LANG", "en_US.UTF-8"}, {"LC_ALL", "ja_JP.UTF-8"}}, japanese},
+    };
+    for (const auto& [locale, labels] : cases) {
+        QString settings;
+        for (const auto& [name, value] : locale) {
+            settings += name + '=' + value + ' ';
+        }
+        SCOPED_TRACE(settings.toStdString());
+        DesktopSession desktop(DesktopSession::Panel::kNone);
+        ASSERT_TRUE(desktop.Ready() && desktop.StartSessionBus())
+            << desktop.Problem().toStdString();
+        for (const auto& [name, value] : locale) {
+            desktop.SetEnv(name, value);
+        }
+        PanelItem panel(desktop);
+        ASSERT_TRUE(panel.PanelStarted()) << "the stand-in panel did not start";
+        desktop.StartProgram();
+        ASSERT_TRUE(panel.Registered()) << "the program registered no item with a menu";
+        QStringList shown;
+        for (const auto& [label, visible] : panel.MenuWith(labels.last())) {
+            shown << label;
+        }
+        EXPECT_THAT(shown, testing::UnorderedElementsAreArray(labels));
+    }
 }
 
 // With an information file beside url.dat, the tray menu's イベント情報 opens the page it names.
@@ -251,7 +330,8 @@ TEST(LateNotificationArea, IconComesAndNothingIsSaid) {
     ASSERT_TRUE(DesktopSession::WaitUntil([&] { return browser.Calls().size() == 1; }, 20s))
         << "the due page did not open without a panel";
     // Ten seconds of the program's time: two of ours.
-    const auto tenSeconds = std::chrono::milliseconds(std::max<qint64>(0, 2000 - started.elapsed()));
+    const auto tenSeconds =
+        std::chrono::milliseconds(std::max<qint64>(0, 2000 - started.elapsed()));
     EXPECT_FALSE(DesktopSession::WaitUntil([&] { return !boxes().isEmpty(); }, tenSeconds))
         << "a box came while the panel was still on its way";
     ASSERT_TRUE(desktop.StartTray()) << desktop.Problem().toStdString();

@@ -174,6 +174,11 @@ TEST_F(InstallTree, AppStreamMetadataIsValidAndNamesTheSameApplication) {
     EXPECT_THAT(validated.output, testing::Not(testing::HasSubstr("W: ")));
     const std::string xml = ReadFile(Metainfo());
     EXPECT_THAT(xml, testing::HasSubstr("<id>" + kId + "</id>"));
+    // Software centres show it in Japanese on a Japanese desktop, as the program speaks.
+    for (const char* part : {"<name xml:lang=\"ja\">", "<summary xml:lang=\"ja\">",
+                             "<p xml:lang=\"ja\">"}) {
+        EXPECT_THAT(xml, testing::HasSubstr(part));
+    }
     EXPECT_THAT(xml, testing::HasSubstr("<launchable type=\"desktop-id\">" + kId +
                                         ".desktop</launchable>"));
     EXPECT_THAT(xml, testing::HasSubstr("<binary>pagebell</binary>"));

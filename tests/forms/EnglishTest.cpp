@@ -2,6 +2,7 @@
 // en_US.UTF-8): every text of the windows and the tray menu in English, and whole where it stands.
 #include "forms/CutTexts.h"
 #include "forms/EntryState.h"
+#include "forms/FormStyle.h"
 #include "forms/Install.h"
 #include "forms/MainFixture.h"
 #include "forms/Popup.h"
@@ -10,6 +11,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QMenu>
 
@@ -67,6 +70,15 @@ class InEnglish : public EditorFixture {};
 
 TEST_F(InEnglish, TheLocaleChoosesEnglish) {
     EXPECT_EQ(UiLanguageFor(QLocale::system().uiLanguages()), UiLanguage::kEnglish);
+}
+
+// English is drawn in the desktop's own face, where a Japanese desktop gets the Japanese faces.
+TEST_F(InEnglish, TheWindowsUseTheDesktopsFace) {
+    OpenEditor();
+    const QString desktopFace = QFontInfo(QGuiApplication::font()).family();
+    EXPECT_EQ(QFontInfo(Editor().Label1->font()).family(), desktopFace);
+    EXPECT_EQ(QFontInfo(Editor().ybKaku->ShownFont().font).family(), desktopFace);
+    EXPECT_EQ(QFontInfo(PGothic(12)).family(), desktopFace);
 }
 
 // Each kind of schedule shows its own panel: every one of them is looked at.

@@ -1,7 +1,9 @@
 #include "controls/GlimButtonLook.h"
 
 #include "controls/GlimButton.h"
+#include "platform/UiLanguage.h"
 
+#include <QFontMetrics>
 #include <QPalette>
 
 namespace pagebell {
@@ -9,7 +11,7 @@ namespace pagebell {
 namespace {
 
 QFont GothicFont(int pixelHeight) {
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    QFont font(ProportionalFace());
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelHeight);
     return font;
@@ -37,6 +39,33 @@ void ApplyStandardLook(TGlimButton& button, const QColor& ground, int captionPix
     button.SetCanMouseFocus(false);
     button.SetBtnTabStop(true);
     button.setCursor(Qt::PointingHandCursor);
+}
+
+namespace {
+
+// The font made smaller until the caption fits `room`.
+QFont Fitted(QFont font, const QString& caption, int room) {
+    while (font.pixelSize() > kSmallestCaptionPixelHeight &&
+           QFontMetrics(font).horizontalAdvance(caption) > room) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    return font;
+}
+
+} // namespace
+
+void FitCaption(TGlimButton& button) {
+    const QString caption = QString(button.Caption()).remove(u'&');
+    const int room = button.width() - 2 * button.GetBtnBevel();
+    CaptionFont hoji = button.GetHojiFont();
+    hoji.font = Fitted(hoji.font, caption, room);
+    button.SetHojiFont(hoji);
+    CaptionFont active = button.GetActiveFont();
+    active.font = Fitted(active.font, caption, room);
+    button.SetActiveFont(active);
+    CaptionFont focus = button.GetFocusFont();
+    focus.font = Fitted(focus.font, caption, room);
+    button.SetFocusFont(focus);
 }
 
 } // namespace pagebell

@@ -21,4 +21,10 @@ inline constexpr int kSmallCaptionPixelHeight = 12; // long captions such as "ã‚
 void ApplyStandardLook(TGlimButton& button, const QColor& ground,
                        int captionPixelHeight = kCaptionPixelHeight);
 
+// After the caption and the size are given: a caption too wide for the button inside its
+// bevel (a translation longer than the Japanese, say) is drawn a pixel smaller at a time until
+// it fits, in each of the button's looks, down to kSmallestCaptionPixelHeight.
+inline constexpr int kSmallestCaptionPixelHeight = 9;
+void FitCaption(TGlimButton& button);
+
 } // namespace pagebell

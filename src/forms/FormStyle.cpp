@@ -1,13 +1,15 @@
 #include "forms/FormStyle.h"
 
+#include "platform/UiLanguage.h"
+
 #include <QPalette>
 #include <QWidget>
 
 namespace pagebell {
 namespace {
 
-QFont Face(const char* family, int pixelHeight, bool bold) {
-    QFont font{QString::fromUtf8(family)};
+QFont Face(const QString& family, int pixelHeight, bool bold) {
+    QFont font{family};
     font.setPixelSize(pixelHeight);
     font.setBold(bold);
     font.setStyleStrategy(QFont::PreferMatch);
@@ -17,10 +19,10 @@ QFont Face(const char* family, int pixelHeight, bool bold) {
 } // namespace
 
 QFont PGothic(int pixelHeight, bool bold) {
-    return Face("ＭＳ Ｐゴシック", pixelHeight, bold);
+    return Face(ProportionalFace(), pixelHeight, bold);
 }
 QFont Gothic(int pixelHeight, bool bold) {
-    return Face("ＭＳ ゴシック", pixelHeight, bold);
+    return Face(FixedFace(), pixelHeight, bold);
 }
 
 void SetGround(QWidget& widget, const QColor& color) {

@@ -15,8 +15,9 @@ inline const QColor kLilac{128, 128, 255};      // the install dialog
 inline const QColor kButtonFace{240, 240, 240};
 } // namespace colors
 
-// "ＭＳ Ｐゴシック" (proportional) and "ＭＳ ゴシック" (fixed) at a height in pixels; the desktop
-// maps them to its metric-compatible Japanese faces.
+// "ＭＳ Ｐゴシック" (proportional) and "ＭＳ ゴシック" (fixed) at a height in pixels, which the
+// desktop maps to its metric-compatible Japanese faces; in English, the desktop's own faces
+// (platform/UiLanguage.h).
 QFont PGothic(int pixelHeight, bool bold = false);
 QFont Gothic(int pixelHeight, bool bold = false);
 

@@ -17,13 +17,8 @@ std::string TranslatedForStore(const char* context, const char* text) {
     return QCoreApplication::translate(context, text).toStdString();
 }
 
-// The faces the forms ask for stand for the desktop's own: its UI face and its fixed face
-// come first, and the Japanese faces after them still draw Japanese keys and titles.
-void PreferDesktopFaces() {
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QGuiApplication::font().family());
-    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"),
-                              QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
-}
+// Set once, before the first window is made.
+bool desktopFaces = false;
 
 } // namespace
 
@@ -50,10 +45,20 @@ UiLanguage InstallUiLanguage() {
             QCoreApplication::installTranslator(english);
         }
         SetTranslator(&TranslatedForStore);
-        PreferDesktopFaces();
+        desktopFaces = true;
     }
     InstallFontSubstitutes();
     return language;
+}
+
+QString ProportionalFace() {
+    return desktopFaces ? QGuiApplication::font().family()
+                        : QStringLiteral("ＭＳ Ｐゴシック"); // untranslated: a face
+}
+
+QString FixedFace() {
+    return desktopFaces ? QFontDatabase::systemFont(QFontDatabase::FixedFont).family()
+                        : QStringLiteral("ＭＳ ゴシック"); // untranslated: a face
 }
 
 } // namespace pagebell

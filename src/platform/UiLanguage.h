@@ -17,4 +17,10 @@ UiLanguage UiLanguageFor(const QStringList& uiLanguages);
 // the application object is made.
 UiLanguage InstallUiLanguage();
 
+// The faces the windows are drawn in. Japanese asks for "ＭＳ Ｐゴシック" (proportional) and
+// "ＭＳ ゴシック" (fixed), which the desktop maps to its Japanese faces; English gets the desktop's
+// own UI face and fixed face.
+QString ProportionalFace();
+QString FixedFace();
+
 } // namespace pagebell

@@ -9,6 +9,13 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <ostream>
+
+// Test messages show texts as a person reads them.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace pagebell::test {
 
 // Texts that do not fit where they stand, named by what they say.

@@ -76,9 +76,10 @@ TEST_F(InEnglish, TheLocaleChoosesEnglish) {
 TEST_F(InEnglish, TheWindowsUseTheDesktopsFace) {
     OpenEditor();
     const QString desktopFace = QFontInfo(QGuiApplication::font()).family();
-    EXPECT_EQ(QFontInfo(Editor().Label1->font()).family(), desktopFace);
-    EXPECT_EQ(QFontInfo(Editor().ybKaku->ShownFont().font).family(), desktopFace);
-    EXPECT_EQ(QFontInfo(PGothic(12)).family(), desktopFace);
+    EXPECT_EQ(QFontInfo(Editor().Label1->font()).family().toStdString(), desktopFace.toStdString());
+    EXPECT_EQ(QFontInfo(Editor().ybKaku->ShownFont().font).family().toStdString(),
+              desktopFace.toStdString());
+    EXPECT_EQ(QFontInfo(PGothic(12)).family().toStdString(), desktopFace.toStdString());
 }
 
 // Each kind of schedule shows its own panel: every one of them is looked at.
@@ -138,7 +139,9 @@ QStringList MenuTexts(const QMenu& menu) {
 }
 
 TEST_F(InEnglish, TheTrayMenuAndTipSpeakEnglish) {
-    AddGivenTime(QStringLiteral("given"), "http://g/", "2026/12/24 19:30:00");
+    TUrl& given = AddGivenTime(QStringLiteral("given"), "http://g/", "2026/12/24 19:30:00");
+    given.SetActive(1);
+    given.SetNextTime(At("2026/12/24 19:30:00"));
     Top().UpdateTrayTip();
     ASSERT_NE(tray.menu, nullptr);
     tray.RightClick();

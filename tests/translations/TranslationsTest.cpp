@@ -40,8 +40,8 @@ std::vector<Message> ReadTranslations(const QString& path) {
     QXmlStreamReader xml(&file);
     std::vector<Message> messages;
     QString context;
-    while (xml.readNextStartElement() || !xml.atEnd()) {
-        if (!xml.isStartElement()) {
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) {
             continue;
         }
         if (xml.name() == QLatin1String("name")) {
@@ -93,7 +93,7 @@ TEST(Translations, EveryTextHasAFinishedEnglishTranslation) {
     ASSERT_FALSE(messages.empty());
     for (const Message& message : messages) {
         SCOPED_TRACE(Shown(message));
-        EXPECT_EQ(message.type, QString()) << "not finished";
+        EXPECT_EQ(message.type.toStdString(), "") << "not finished";
         EXPECT_FALSE(message.translation.trimmed().isEmpty());
         EXPECT_FALSE(HasJapanese(message.translation)) << message.translation.toStdString();
         // The program fills in the same parts, and the menus keep their access keys.

@@ -86,17 +86,33 @@ TEST(EditorScreenshot, OneEntryOfEachKind) {
     }
 }
 
+// On a Japanese and on an English desktop.
 TEST(EditorScreenshot, StatusBarShowsTheHintUnderThePointer) {
-    DesktopSession desktop;
-    ASSERT_TRUE(desktop.Ready()) << desktop.Problem().toStdString();
-    Preview preview(desktop, {"2", "hover"});
-    ASSERT_TRUE(preview.WaitFor("editor shown")) << preview.Errors().toStdString();
-    const bool hinted = preview.WaitFor("status bar: ");
-    desktop.Screenshot("editor-hint");
-    ASSERT_TRUE(hinted) << preview.Printed().toStdString();
-    EXPECT_TRUE(preview.Printed().contains(
-        "status bar: 入力したデータを確定します。これを押さないと登録したことになりません。"))
-        << preview.Printed().toStdString();
+    const struct {
+        const char* lang;
+        const char* hint;
+        const char* picture;
+    } languages[] = {
+        {"ja_JP.UTF-8",
+         "status bar: 入力したデータを確定します。これを押さないと登録したことになりません。",
+         "editor-hint"},
+        {"en_US.UTF-8",
+         "status bar: Confirms the entry as you entered it. Until you press this, nothing is kept.",
+         "editor-en"},
+    };
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.lang);
+        DesktopSession desktop;
+        ASSERT_TRUE(desktop.Ready()) << desktop.Problem().toStdString();
+        desktop.SetEnv("LANG", language.lang);
+        Preview preview(desktop, {"2", "hover"});
+        ASSERT_TRUE(preview.WaitFor("editor shown")) << preview.Errors().toStdString();
+        const bool hinted = preview.WaitFor("status bar: ");
+        desktop.Screenshot(language.picture);
+        ASSERT_TRUE(hinted) << preview.Printed().toStdString();
+        EXPECT_TRUE(preview.Printed().contains(QString::fromUtf8(language.hint)))
+            << preview.Printed().toStdString();
+    }
 }
 
 } // namespace

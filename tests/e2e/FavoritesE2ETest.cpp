@@ -84,5 +84,35 @@ TEST_F(FavoritesImport, TickedFavouritesFromTheTrayEndUpInUrlDat) {
     EXPECT_EQ(saved.UrlAt(0)->Url, "https://beta.example/?a=1,2");
 }
 
+// The same steps on an English desktop: the menu's key, the dialog and the word after it.
+TEST_F(FavoritesImport, OnAnEnglishDesktopTheSameStepsSpeakEnglish) {
+    desktop.SetEnv("LANG", "en_US.UTF-8");
+    QProcess& program = desktop.StartProgram();
+    const QString icon = desktop.WaitForTrayIcon();
+    ASSERT_FALSE(icon.isEmpty()) << "no tray icon appeared";
+    ASSERT_TRUE(desktop.OpenTrayMenu(icon));
+    ASSERT_TRUE(desktop.PressInTrayMenu("f")); // Add &favourites
+
+    const QString dialog =
+        desktop.WaitForProgramWindow(QStringLiteral("Install Pagebell data"), 10s);
+    ASSERT_FALSE(dialog.isEmpty()) << "the install dialog did not open";
+    desktop.Run("xdotool", {"windowactivate", "--sync", dialog});
+    TickRow(dialog, 1);
+    desktop.Screenshot("install-dialog-en");
+    ClickAt(desktop, dialog, 424 + 44, 400 + 12); // Add to list
+
+    const QString told = desktop.WaitForProgramWindow(QStringLiteral("Add favourites"), 10s);
+    ASSERT_FALSE(told.isEmpty()) << "no word about giving the entries their times";
+    desktop.PressReturnIn(told);
+    EXPECT_FALSE(desktop.WaitForProgramWindow(QStringLiteral("Pagebell"), 10s).isEmpty())
+        << "the editor did not open";
+    desktop.Screenshot("install-editor-en");
+    ASSERT_TRUE(Terminate(program));
+    TUrlList saved(clock);
+    saved.LoadUrlFile(desktop.UrlDat());
+    ASSERT_EQ(saved.Count(), 1);
+    EXPECT_EQ(saved.KeyAt(0), "Beta, two");
+}
+
 } // namespace
 } // namespace pagebell::e2e

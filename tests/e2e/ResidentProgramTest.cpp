@@ -66,6 +66,24 @@ TEST_F(ResidentProgram, NewUserSeesTheIconAndEndsTheProgramFromItsMenu) {
     EXPECT_EQ(again.state(), QProcess::Running);
 }
 
+// On an English desktop the menu is English, access keys included: Q is &Quit.
+TEST_F(ResidentProgram, EnglishDesktopGetsAnEnglishMenuThatEndsWithItsOwnKey) {
+    desktop.SetEnv("LANG", "en_US.UTF-8");
+    QProcess& program = desktop.StartProgram();
+    const QString icon = desktop.WaitForTrayIcon();
+    ASSERT_FALSE(icon.isEmpty()) << "no tray icon appeared";
+    ASSERT_FALSE(desktop.WaitForProgramWindow("Pagebell", 15s).isEmpty()) << "no banner";
+    desktop.Screenshot("banner-en");
+
+    ASSERT_TRUE(desktop.OpenTrayMenu(icon));
+    desktop.Screenshot("tray-menu-en");
+    ASSERT_TRUE(desktop.PressInTrayMenu("q"));
+    ASSERT_TRUE(WaitForExit(program, 10s)) << "the program did not end\n"
+                                           << desktop.ProgramLog(program).toStdString();
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(ReadFile(desktop.UrlDat()), kEmptyUrlDat);
+}
+
 TEST_F(ResidentProgram, TerminateSignalSavesUrlDat) {
     QProcess& program = desktop.StartProgram();
     ASSERT_FALSE(desktop.WaitForTrayIcon().isEmpty());

@@ -3,6 +3,7 @@
 #include "store/DateTime.h"
 #include "store/Url.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <cmath>
@@ -33,6 +34,10 @@ EntryState StateOf(const TUrl& entry, double now) {
     return EntryState::Off;
 }
 
+QString WeekdayName(std::size_t day) {
+    return QCoreApplication::translate("Weekday", kWeekdayNames.at(day));
+}
+
 QString ShortDateTime(double moment, double now) {
     const DateTimeFields at = DecodeDateTime(moment);
     QString text =
@@ -49,9 +54,9 @@ QString EntryStateText(const TUrl& entry, double now) {
     case EntryState::Armed:
         return ShortDateTime(entry.GetNextTime(), now);
     case EntryState::Done:
-        return QStringLiteral("済");
+        return QCoreApplication::translate("EntryState", "済");
     case EntryState::Off:
-        return QStringLiteral("無効");
+        return QCoreApplication::translate("EntryState", "無効");
     case EntryState::Unscheduled:
         break;
     }
@@ -67,13 +72,12 @@ QString WeeklyRuleText(const TUrl& entry) {
     QStringList days;
     for (int day = 0; day < 7; ++day) {
         if ((entry.MaiDay >> day & 1) != 0) {
-            days << QString::fromUtf16(kWeekdayNames[static_cast<std::size_t>(day)]);
+            days << WeekdayName(static_cast<std::size_t>(day));
         }
     }
-    return QStringLiteral("毎週 %1 %2:%3")
-        .arg(days.join(QStringLiteral("・")))
-        .arg(entry.MaiHour)
-        .arg(TwoDigits(entry.MaiMin));
+    return QCoreApplication::translate("EntryState", "毎週 %1 %2:%3")
+        .arg(days.join(QCoreApplication::translate("EntryState", "・", "between weekday names")),
+             QString::number(entry.MaiHour), TwoDigits(entry.MaiMin));
 }
 
 } // namespace pagebell

@@ -3,16 +3,24 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace pagebell {
 
 class TUrl;
 
-// The periodic rule 毎週 (MaiType 3), and the names of its weekdays, Sunday first.
+// The periodic rule 毎週 (MaiType 3), and the names of its weekdays, Sunday first: texts of the
+// context "Weekday", shown through WeekdayName.
 inline constexpr std::int32_t kWeeklyPeriod = 3;
-inline constexpr std::array<const char16_t*, 7> kWeekdayNames = {u"日", u"月", u"火", u"水",
-                                                                 u"木", u"金", u"土"};
+inline constexpr std::array<const char*, 7> kWeekdayNames = {
+    QT_TRANSLATE_NOOP("Weekday", "日"), QT_TRANSLATE_NOOP("Weekday", "月"),
+    QT_TRANSLATE_NOOP("Weekday", "火"), QT_TRANSLATE_NOOP("Weekday", "水"),
+    QT_TRANSLATE_NOOP("Weekday", "木"), QT_TRANSLATE_NOOP("Weekday", "金"),
+    QT_TRANSLATE_NOOP("Weekday", "土")};
+
+// The short name of a weekday, 0 for Sunday, in the user's language.
+QString WeekdayName(std::size_t day);
 
 // What an entry will do, as the editor's list and the tray icon's tip tell it.
 enum class EntryState {

@@ -71,13 +71,13 @@ void TfrmInstall::ShowInstall(TUrlList& list, QStringList origins) {
         if (app_.frmTop) {
             app_.frmTop->SaveUrls();
         }
-        QString done = QStringLiteral("ここで追加したURLに時間情報を追加してください。");
-        if (skipped > 0) {
-            done += QStringLiteral("\n\n同じ名前がすでにリストにある %1 件は追加していません。")
-                        .arg(skipped);
-        }
-        app_.services.dialogs.MessageBox(done, QStringLiteral("お気に入りの追加"),
-                                         MessageIcon::Information, MessageButtons::Ok);
+        const QString done = skipped > 0
+                                 ? tr("ここで追加したURLに時間情報を追加してください。\n\n"
+                                      "同じ名前がすでにリストにある %1 件は追加していません。")
+                                       .arg(skipped)
+                                 : tr("ここで追加したURLに時間情報を追加してください。");
+        app_.services.dialogs.MessageBox(done, tr("お気に入りの追加"), MessageIcon::Information,
+                                         MessageButtons::Ok);
         if (app_.frmTop) {
             app_.frmTop->OpenEditor();
         }
@@ -98,10 +98,7 @@ void TfrmInstall::FillRows(const TUrlList& list) {
             const std::string& key = list.KeyAt(i);
             const bool present = mine && mine->GetUrl(key);
             present_[static_cast<std::size_t>(i)] = present;
-            row.text = FromCp932(key);
-            if (present) {
-                row.text += QStringLiteral("（登録済み）");
-            }
+            row.text = present ? tr("%1（登録済み）").arg(FromCp932(key)) : FromCp932(key);
             row.key = key;
             row.width = -1;
             row.check = Qt::Unchecked;
@@ -167,8 +164,7 @@ void TfrmInstall::ybInstallBtnClick() {
             return;
         }
     }
-    app_.services.dialogs.ShowError(QStringLiteral("チェックが一つもついていません。"),
-                                    QStringLiteral("データの追加"));
+    app_.services.dialogs.ShowError(tr("チェックが一つもついていません。"), tr("データの追加"));
 }
 
 void TfrmInstall::ybCloseBtnClick() {

@@ -97,31 +97,30 @@ TGlimButton* AddButton(QWidget* parent, QPoint at, const QString& caption) {
 void TfrmInstall::BuildLayout() {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("Pagebellデータのインストール"));
+    setWindowTitle(tr("Pagebellデータのインストール"));
     setFixedSize(kClientSize);
     setFont(PGothic(12));
     SetGround(*this, colors::kLilac);
 
-    Label1 = new QLabel(QStringLiteral("URLリスト"), this);
+    Label1 = new QLabel(tr("URLリスト"), this);
     Label1->move(8, 24);
     Label1->adjustSize();
     Label2 = AddUrlLabel(this, QStringLiteral("URL"), {288, 24});
-    lbSetsumei = AddUrlLabel(this, QStringLiteral("説明："), {288, 144});
+    lbSetsumei = AddUrlLabel(this, tr("説明："), {288, 144});
 
     edUrl = new QLineEdit(this);
     edUrl->setGeometry(285, 40, 321, 20);
     edUrl->setReadOnly(true);
     SetGround(*edUrl, kPaleBlue);
 
-    lbOrigin = AddUrlLabel(this, QStringLiteral("取得元："), {288, 72});
+    lbOrigin = AddUrlLabel(this, tr("取得元："), {288, 72});
     edOrigin = new QLineEdit(this);
     edOrigin->setGeometry(285, 88, 321, 20);
     edOrigin->setReadOnly(true);
     SetGround(*edOrigin, kPaleBlue);
     lbOrigin->setBuddy(edOrigin);
 
-    lbPresent =
-        new QLabel(QStringLiteral("この名前はすでにリストにあるため、追加できません。"), this);
+    lbPresent = new QLabel(tr("この名前はすでにリストにあるため、追加できません。"), this);
     lbPresent->setGeometry(288, 116, 313, 20);
     lbPresent->setWordWrap(true);
 
@@ -142,8 +141,8 @@ void TfrmInstall::BuildLayout() {
     mmSetsumei->setReadOnly(true);
     SetGround(*mmSetsumei, kPaleBlue);
 
-    ybInstall = AddButton(this, {424, 400}, QStringLiteral("データの追加"));
-    ybClose = AddButton(this, {528, 400}, QStringLiteral("閉じる"));
+    ybInstall = AddButton(this, {424, 400}, tr("データの追加"));
+    ybClose = AddButton(this, {528, 400}, tr("閉じる"));
 
     ChainTabOrder(
         {edUrl, clbUrlList, edOrigin, mmSetsumei, FocusTarget(ybInstall), FocusTarget(ybClose)});

@@ -80,7 +80,7 @@ void TfrmKanban::Timer1Timer() {
 }
 
 void TfrmKanban::Ask() {
-    SetMessage(QStringLiteral("お気に入りの登録を行いますか？"));
+    SetMessage(tr("お気に入りの登録を行いますか？"));
     btClose->show();
     btOk->show();
 }
@@ -89,7 +89,7 @@ void TfrmKanban::btOkClick() {
     if (OkPressed != 0) {
         return;
     }
-    SetMessage(QStringLiteral("Pagebellに登録したいURLにチェックを入れてください。"));
+    SetMessage(tr("Pagebellに登録したいURLにチェックを入れてください。"));
     OkPressed = 1;
     btOk->hide();
     btClose->hide();
@@ -105,7 +105,7 @@ void TfrmKanban::btOkClick() {
         btCloseClick();
         return;
     }
-    SetMessage(QStringLiteral("時間を設定して確定ボタンを押します。"));
+    SetMessage(tr("時間を設定して確定ボタンを押します。"));
 }
 
 // The banner heads for the corner of the screen beside the notification area, points at the

@@ -1,5 +1,7 @@
 #include "forms/KanbanGlide.h"
 
+#include <QCoreApplication>
+
 namespace pagebell {
 namespace {
 
@@ -31,7 +33,6 @@ QPoint Glide::End(QPoint from) const {
 }
 
 Glide PlanGlide(const TaskbarPosition& taskbar, QSize screen, const QRect& banner) {
-    const QString hint = QStringLiteral("通常はここのアイコンを右クリックして追加します。");
     const int toRight = screen.width() - (banner.left() + banner.width());
     const int toBottom = screen.height() - (banner.top() + banner.height());
     const QRect bar(taskbar.rect.left, taskbar.rect.top, taskbar.rect.width, taskbar.rect.height);
@@ -43,23 +44,27 @@ Glide PlanGlide(const TaskbarPosition& taskbar, QSize screen, const QRect& banne
         distanceX = toRight;
         distanceY = bar.top() + bar.height() - banner.top();
         glide.yNudge = -1;
-        glide.text = hint + QStringLiteral("↑");
+        glide.text = QCoreApplication::translate(
+            "KanbanGlide", "通常はここのアイコンを右クリックして追加します。↑");
         break;
     case TaskbarPosition::kRight:
         distanceX = bar.left() - (banner.left() + banner.width());
         distanceY = toBottom;
-        glide.text = hint + QStringLiteral("→");
+        glide.text = QCoreApplication::translate(
+            "KanbanGlide", "通常はここのアイコンを右クリックして追加します。→");
         break;
     case TaskbarPosition::kBottom:
         distanceX = toRight;
         distanceY = bar.top() - (banner.top() + banner.height());
-        glide.text = hint + QStringLiteral("↓");
+        glide.text = QCoreApplication::translate(
+            "KanbanGlide", "通常はここのアイコンを右クリックして追加します。↓");
         break;
     default: // left, and a desktop without a panel
         distanceX = bar.left() + bar.width() - banner.left();
         distanceY = toBottom;
         glide.xNudge = -1;
-        glide.text = QStringLiteral("←") + hint;
+        glide.text = QCoreApplication::translate(
+            "KanbanGlide", "←通常はここのアイコンを右クリックして追加します。");
         break;
     }
     glide.dx = distanceX / Glide::kSteps;

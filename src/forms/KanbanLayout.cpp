@@ -2,6 +2,7 @@
 #include "forms/FormStyle.h"
 #include "forms/Kanban.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -13,7 +14,9 @@ constexpr QSize kClientSize{689, 85};
 constexpr int kFrameWidth = 3;
 
 QLabel* AddMessage(QWidget* parent, QPoint at, const QColor& color) {
-    auto* label = new QLabel(QStringLiteral("Pagebellのご利用ありがとうございます。"), parent);
+    auto* label = new QLabel(
+        QCoreApplication::translate("KanbanLayout", "Pagebellのご利用ありがとうございます。"),
+        parent);
     label->setGeometry(QRect(at, QSize(670, 24)));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setFont(Gothic(23, true));
@@ -44,8 +47,8 @@ void TfrmKanban::BuildLayout() {
     Image1->setGeometry(528, 52, 32, 32);
     Image1->hide();
 
-    btClose = AddButton(this, {312, 56}, QStringLiteral("閉じる"));
-    btOk = AddButton(this, {160, 56}, QStringLiteral("はい"));
+    btClose = AddButton(this, {312, 56}, tr("閉じる"));
+    btOk = AddButton(this, {160, 56}, tr("はい"));
     setTabOrder(btClose, btOk);
 }
 

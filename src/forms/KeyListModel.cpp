@@ -29,7 +29,7 @@ QVariant TKeyListModel::data(const QModelIndex& index, int role) const {
     case Qt::AccessibleTextRole: {
         const QString note = NoteAt(index.row());
         return note.isEmpty() ? RowAt(index.row()).text
-                              : RowAt(index.row()).text + QStringLiteral("、") + note;
+                              : tr("%1、%2").arg(RowAt(index.row()).text, note);
     }
     case Qt::CheckStateRole:
         return checkable_ ? QVariant(static_cast<int>(RowAt(index.row()).check)) : QVariant();

@@ -171,8 +171,8 @@ bool TfrmMain::SettleUnconfirmedInput() {
 }
 
 bool TfrmMain::AsksToConfirmChanges() {
-    return app_.services.dialogs.AskYesNo(
-        QStringLiteral("データが変更されています。\n確定しますか？"), QStringLiteral("データ移動"));
+    return app_.services.dialogs.AskYesNo(tr("データが変更されています。\n確定しますか？"),
+                                          tr("データ移動"));
 }
 
 // A folder that cannot be found has no file to offer either.

@@ -148,7 +148,7 @@ void TfrmMain::UncheckKinds() {
 // fields are stored all the same and the entry never ends half-stored.
 void TfrmMain::StoreEntry(TUrl* entry) {
     if (!entry) {
-        app_.services.dialogs.ShowError(QStringLiteral("不明のエラー"), QStringLiteral("確定"));
+        app_.services.dialogs.ShowError(tr("不明のエラー"), tr("確定"));
         return;
     }
     if (const QString url = edUrl->text().trimmed(); url != edUrl->text()) {

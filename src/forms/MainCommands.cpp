@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -26,14 +27,31 @@
 namespace pagebell {
 namespace {
 
-const QString kNewCaption = QStringLiteral("新規作成");
-const QString kDeleteCaption = QStringLiteral("削除");
-const QString kConfirmCaption = QStringLiteral("確定");
-const QString kRenameCaption = QStringLiteral("キー名変更");
-const QString kWebCaption = QStringLiteral("Web取得");
-const QString kOpenCaption = QStringLiteral("URL起動");
-const QString kKeyExists = QStringLiteral("同じURL識別文字が存在します");
-const QString kChooseData = QStringLiteral("データを選んでください");
+// The dialogs' captions and the messages that more than one command gives.
+QString NewCaption() {
+    return QCoreApplication::translate("MainCommands", "新規作成");
+}
+QString DeleteCaption() {
+    return QCoreApplication::translate("MainCommands", "削除");
+}
+QString ConfirmCaption() {
+    return QCoreApplication::translate("MainCommands", "確定");
+}
+QString RenameCaption() {
+    return QCoreApplication::translate("MainCommands", "キー名変更");
+}
+QString WebCaption() {
+    return QCoreApplication::translate("MainCommands", "Web取得");
+}
+QString OpenCaption() {
+    return QCoreApplication::translate("MainCommands", "URL起動");
+}
+QString KeyExists() {
+    return QCoreApplication::translate("MainCommands", "同じURL識別文字が存在します");
+}
+QString ChooseData() {
+    return QCoreApplication::translate("MainCommands", "データを選んでください");
+}
 
 enum Check : std::int32_t {
     kPassed = 0,
@@ -52,13 +70,13 @@ enum Check : std::int32_t {
 
 // The interval units in the order of the unit box, with their lengths in milliseconds.
 struct IntervalUnit {
-    const char16_t* name;
+    const char* name;
     std::int64_t milliseconds;
 };
 constexpr IntervalUnit kIntervalUnits[] = {
-    {u"日", 86'400'000},
-    {u"時間", 3'600'000},
-    {u"分", 60'000},
+    {QT_TRANSLATE_NOOP("MainCommands", "日"), 86'400'000},
+    {QT_TRANSLATE_NOOP("MainCommands", "時間"), 3'600'000},
+    {QT_TRANSLATE_NOOP("MainCommands", "分"), 60'000},
 };
 
 // The longest interval of the unit whose next time, counted from `now`, still falls within
@@ -73,9 +91,9 @@ std::int32_t LongestInterval(int unit, double now) {
 }
 
 QString LongIntervalMessage(int unit, double now) {
-    return QStringLiteral("間隔を1～%1%2の範囲で入力してください")
-        .arg(LongestInterval(unit, now))
-        .arg(QString::fromUtf16(kIntervalUnits[unit].name));
+    return QCoreApplication::translate("MainCommands", "間隔を1～%1%2の範囲で入力してください")
+        .arg(QString::number(LongestInterval(unit, now)),
+             QCoreApplication::translate("MainCommands", kIntervalUnits[unit].name));
 }
 
 bool Within(std::int32_t value, std::int32_t low, std::int32_t high) {
@@ -135,35 +153,35 @@ void TfrmMain::ybKakuBtnClick() {
     FConfirmed = false;
     const int row = lbUrlList->SelectedRow();
     if (row < 0) {
-        app_.services.dialogs.ShowError(kChooseData, kConfirmCaption);
+        app_.services.dialogs.ShowError(ChooseData(), ConfirmCaption());
         return;
     }
     if (const std::int32_t failed = ValidateInput(); failed != kPassed) {
-        const QString badDate = QStringLiteral("日付データが不正です");
+        const QString badDate = tr("日付データが不正です");
         const struct {
             std::int32_t code;
             QString message;
             QWidget* focus;
         } refusals[] = {
-            {kNoUrl, QStringLiteral("URLを入力してください"), edUrl},
-            {kBadGivenTime, QStringLiteral("有効な時間を入力してください"), edYear},
-            {kPastGivenTime, QStringLiteral("過去の時間は指定できません"), edYear},
-            {kNoIntervalUnit, QStringLiteral("日、時間、分の中から選んでください"), cbType},
-            {kBadInterval, QStringLiteral("間隔を入力してください(1以上)"), edInterval},
+            {kNoUrl, tr("URLを入力してください"), edUrl},
+            {kBadGivenTime, tr("有効な時間を入力してください"), edYear},
+            {kPastGivenTime, tr("過去の時間は指定できません"), edYear},
+            {kNoIntervalUnit, tr("日、時間、分の中から選んでください"), cbType},
+            {kBadInterval, tr("間隔を入力してください(1以上)"), edInterval},
             {kLongInterval,
              failed == kLongInterval
                  ? LongIntervalMessage(cbType->currentIndex(), app_.services.clock.Now())
                  : QString(),
              edInterval},
-            {kNoPeriod, QStringLiteral("毎月、毎日、毎時の中から選んでください"), cbType2},
-            {kNoWeekday, QStringLiteral("曜日を選んでください"), cbWeekdays[0]},
+            {kNoPeriod, tr("毎月、毎日、毎時の中から選んでください"), cbType2},
+            {kNoWeekday, tr("曜日を選んでください"), cbWeekdays[0]},
             {kBadDay, badDate, edDay2},
             {kBadHour, badDate, edHour2},
             {kBadMinute, badDate, edMin2},
         };
         for (const auto& refusal : refusals) {
             if (refusal.code == failed) {
-                app_.services.dialogs.ShowError(refusal.message, kConfirmCaption);
+                app_.services.dialogs.ShowError(refusal.message, ConfirmCaption());
                 refusal.focus->setFocus();
             }
         }
@@ -180,12 +198,12 @@ void TfrmMain::ybKakuBtnClick() {
 
 void TfrmMain::ybAddBtnClick() {
     const std::optional<std::string> key =
-        AskKeyName(QStringLiteral("URL識別用の文字を入力してください。"), QString(), kNewCaption);
+        AskKeyName(tr("URL識別用の文字を入力してください。"), QString(), NewCaption());
     if (!key) {
         return;
     }
     if (KeyListHolds(*key)) {
-        app_.services.dialogs.ShowError(kKeyExists, kNewCaption);
+        app_.services.dialogs.ShowError(KeyExists(), NewCaption());
         return;
     }
     Urls().AddKey(*key);
@@ -201,12 +219,10 @@ void TfrmMain::ybAddBtnClick() {
 void TfrmMain::ybDelBtnClick() {
     const int row = lbUrlList->SelectedRow();
     if (row < 0) {
-        app_.services.dialogs.ShowError(QStringLiteral("データが選択されていません"),
-                                        kDeleteCaption);
+        app_.services.dialogs.ShowError(tr("データが選択されていません"), DeleteCaption());
         return;
     }
-    if (!app_.services.dialogs.AskYesNo(QStringLiteral("削除してもよろしいですか？"),
-                                        kDeleteCaption)) {
+    if (!app_.services.dialogs.AskYesNo(tr("削除してもよろしいですか？"), DeleteCaption())) {
         return;
     }
     Urls().DelUrl(lbUrlList->KeyAt(row));
@@ -221,19 +237,19 @@ void TfrmMain::ybDelBtnClick() {
 void TfrmMain::ybKeyModBtnClick() {
     const int row = lbUrlList->SelectedRow();
     if (row < 0) {
-        app_.services.dialogs.ShowError(kChooseData, kRenameCaption);
+        app_.services.dialogs.ShowError(ChooseData(), RenameCaption());
         return;
     }
     const QString oldText = lbUrlList->TextAt(row);
     const std::string oldKey = lbUrlList->KeyAt(row);
-    const std::optional<std::string> key = AskKeyName(
-        QStringLiteral("新しいURL識別用の文字を入力してください。"), oldText, kRenameCaption);
+    const std::optional<std::string> key =
+        AskKeyName(tr("新しいURL識別用の文字を入力してください。"), oldText, RenameCaption());
     if (!key || *key == oldKey) {
         return;
     }
     // The old key matches itself, so a change of letter case alone is refused as well.
     if (KeyListHolds(*key)) {
-        app_.services.dialogs.ShowError(kKeyExists, kRenameCaption);
+        app_.services.dialogs.ShowError(KeyExists(), RenameCaption());
         return;
     }
     Urls().ChangeKey(oldKey, *key);
@@ -248,8 +264,7 @@ std::optional<std::string> TfrmMain::StorableKey(const QString& typed, const QSt
     Cp932Text key = ToCp932(typed);
     if (!key.bytes) {
         app_.services.dialogs.ShowError(
-            QStringLiteral("URL識別文字に使えない文字「%1」が含まれています").arg(key.unmappable),
-            caption);
+            tr("URL識別文字に使えない文字「%1」が含まれています").arg(key.unmappable), caption);
     }
     return std::move(key.bytes);
 }
@@ -258,7 +273,7 @@ std::optional<std::string> TfrmMain::AskKeyName(const QString& prompt, const QSt
                                                 const QString& caption) {
     QString initial = shown;
     for (;;) {
-        const QString typed = app_.services.dialogs.InputBox(kNewCaption, prompt, initial);
+        const QString typed = app_.services.dialogs.InputBox(NewCaption(), prompt, initial);
         if (typed.isEmpty() || typed == initial) {
             return std::nullopt;
         }
@@ -286,7 +301,7 @@ void TfrmMain::OpenInBrowser(const std::string& url, const QString& caption) {
 }
 
 void TfrmMain::ybOpenURLBtnClick() {
-    OpenInBrowser(UrlToCp932(edUrl->text()), kOpenCaption);
+    OpenInBrowser(UrlToCp932(edUrl->text()), OpenCaption());
 }
 
 void TfrmMain::lbUrlListDblClick() {
@@ -295,7 +310,7 @@ void TfrmMain::lbUrlListDblClick() {
         return;
     }
     if (const TUrl* entry = Urls().GetUrl(lbUrlList->KeyAt(row))) {
-        OpenInBrowser(entry->Url, kOpenCaption);
+        OpenInBrowser(entry->Url, OpenCaption());
     }
 }
 
@@ -308,9 +323,8 @@ void TfrmMain::ybWebBtnClick() {
     const std::filesystem::path path = app_.services.paths.DataFolder() / "info.pb";
     std::error_code ignored;
     if (!std::filesystem::exists(path, ignored)) {
-        dialogs.ShowError(
-            QStringLiteral("情報ファイルが存在しません。\n最新版をダウンロードしてください。"),
-            kWebCaption);
+        dialogs.ShowError(tr("情報ファイルが存在しません。\n最新版をダウンロードしてください。"),
+                          WebCaption());
         return;
     }
     std::string bytes;
@@ -318,17 +332,17 @@ void TfrmMain::ybWebBtnClick() {
         // Only the first line counts; a pipe or a device under that name is never waited on.
         bytes = ReadRegularFileStart(path, kInfoFileReadLimit);
     } catch (const StoreError& error) {
-        dialogs.ShowError(QString::fromStdString(error.what()), kWebCaption);
+        dialogs.ShowError(QString::fromStdString(error.what()), WebCaption());
         return;
     }
     const std::string address = ReadInfoFileAddress(bytes);
     if (address.empty()) {
-        dialogs.ShowError(QStringLiteral("情報ファイルにイベント情報のアドレスがありません。\n"
-                                         "最新版をダウンロードしてください。"),
-                          kWebCaption);
+        dialogs.ShowError(tr("情報ファイルにイベント情報のアドレスがありません。\n"
+                             "最新版をダウンロードしてください。"),
+                          WebCaption());
         return;
     }
-    OpenInBrowser(address, kWebCaption);
+    OpenInBrowser(address, WebCaption());
 }
 
 void TfrmMain::ybEndBtnClick() {

@@ -11,21 +11,27 @@
 #include "store/StoreError.h"
 #include "store/Url.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace pagebell {
 namespace {
 
-const QString kFavoritesCaption = QStringLiteral("お気に入りの追加");
 constexpr int kNamesListed = 10;
+
+QString FavoritesCaption() {
+    return QCoreApplication::translate("MainFavorites", "お気に入りの追加");
+}
 
 QString Listed(const std::vector<std::string>& items) {
     QStringList lines;
     for (std::size_t i = 0; i < items.size() && i < kNamesListed; ++i) {
-        lines << QStringLiteral("・") + QString::fromStdString(items[i]).replace('\n', ' ');
+        lines << QCoreApplication::translate("MainFavorites", "・%1")
+                     .arg(QString::fromStdString(items[i]).replace('\n', ' '));
     }
     if (items.size() > kNamesListed) {
-        lines << QStringLiteral("ほか %1 件").arg(items.size() - kNamesListed);
+        lines << QCoreApplication::translate("MainFavorites", "ほか %1 件")
+                     .arg(items.size() - kNamesListed);
     }
     return lines.join('\n');
 }
@@ -34,14 +40,17 @@ QString Listed(const std::vector<std::string>& items) {
 QString HarvestNotice(const FavoritesHarvest& harvest) {
     QStringList parts;
     if (!harvest.renamed.empty()) {
-        parts << QStringLiteral("次のお気に入りは名前に使えない文字を「%1」に置き換えました。\n")
-                         .arg(QChar(kKeyReplacement)) +
-                     Listed(harvest.renamed);
+        parts << QCoreApplication::translate(
+                     "MainFavorites",
+                     "次のお気に入りは名前に使えない文字を「%1」に置き換えました。\n%2")
+                     .arg(QString(QChar(kKeyReplacement)), Listed(harvest.renamed));
     }
     if (!harvest.problems.empty()) {
-        parts << QStringLiteral("次のフォルダやファイル、ブラウザのプロファイルは読み込めません"
-                                "でした。ほかのお気に入りは一覧にあります。\n") +
-                     Listed(harvest.problems);
+        parts << QCoreApplication::translate(
+                     "MainFavorites",
+                     "次のフォルダやファイル、ブラウザのプロファイルは読み込めません"
+                     "でした。ほかのお気に入りは一覧にあります。\n%1")
+                     .arg(Listed(harvest.problems));
     }
     return parts.join(QStringLiteral("\n\n"));
 }
@@ -53,10 +62,14 @@ QStringList OriginTexts(const std::vector<HarvestOrigin>& origins) {
     for (const HarvestOrigin& origin : origins) {
         const QString where = QString::fromStdString(origin.where);
         if (origin.kind == HarvestOrigin::Kind::kFavoritesFolder) {
-            texts << (where.isEmpty() ? QStringLiteral("お気に入りフォルダ")
-                                      : QStringLiteral("お気に入りフォルダ（%1）").arg(where));
+            texts << (where.isEmpty()
+                          ? QCoreApplication::translate("MainFavorites", "お気に入りフォルダ")
+                          : QCoreApplication::translate("MainFavorites", "お気に入りフォルダ（%1）")
+                                .arg(where));
         } else {
-            texts << (where.isEmpty() ? QStringLiteral("ブラウザのブックマーク") : where);
+            texts << (where.isEmpty()
+                          ? QCoreApplication::translate("MainFavorites", "ブラウザのブックマーク")
+                          : where);
         }
     }
     return texts;
@@ -85,11 +98,11 @@ void TfrmMain::ybOkiniBtnClick() {
     try {
         candidates.LoadUrlFile(HarvestFavorites());
     } catch (const StoreError& error) {
-        app_.services.dialogs.ShowError(QString::fromStdString(error.what()), kFavoritesCaption);
+        app_.services.dialogs.ShowError(QString::fromStdString(error.what()), FavoritesCaption());
         return;
     }
     if (const QString notice = HarvestNotice(lastHarvest_); !notice.isEmpty()) {
-        app_.services.dialogs.MessageBox(notice, kFavoritesCaption, MessageIcon::Information,
+        app_.services.dialogs.MessageBox(notice, FavoritesCaption(), MessageIcon::Information,
                                          MessageButtons::Ok);
     }
     // The candidates are the install file's lines in their order, so the origins go by position.

@@ -150,8 +150,7 @@ void TfrmMain::BuildControls() {
     setCentralWidget(ClientArea);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    Label1 = AddLabel(ClientArea, QStringLiteral("URLリスト"), {8, 8},
-                      palette().color(QPalette::WindowText));
+    Label1 = AddLabel(ClientArea, tr("URLリスト"), {8, 8}, palette().color(QPalette::WindowText));
     Label1->resize(std::max(50, Label1->width()), 12);
 
     lbUrlList = new TKeyListBox(ClientArea);
@@ -167,89 +166,84 @@ void TfrmMain::BuildControls() {
 
     edUrl = AddEdit(ClientArea, {272, 32, 321, 20});
     edUrl->setEnabled(false);
-    SetHint(*edUrl, QStringLiteral("Pagebellで実行したいHomepageアドレスを入力してください。"));
+    SetHint(*edUrl, tr("Pagebellで実行したいHomepageアドレスを入力してください。"));
 
     Panel1 = AddPanel(ClientArea, {272, 88, 321, 241});
-    rbSitei = AddRadio(Panel1, {8, 8, 113, 17}, QStringLiteral("時間の指定"),
-                       QStringLiteral("開きたい時間を直接指定します。"));
-    cbDel = new QCheckBox(QStringLiteral("時間が来たらデータを削除"), Panel1);
+    rbSitei =
+        AddRadio(Panel1, {8, 8, 113, 17}, tr("時間の指定"), tr("開きたい時間を直接指定します。"));
+    cbDel = new QCheckBox(tr("時間が来たらデータを削除"), Panel1);
     cbDel->setGeometry(152, 8, 161, 17);
     SetGround(*cbDel, colors::kTeal);
     cbDel->setVisible(false);
-    cbActive = AddCheckBox(Panel1, {248, 8, 65, 17}, QStringLiteral("有効"));
-    SetHint(*cbActive, QStringLiteral("外すと、データを消さずに開かないようにします。"));
+    cbActive = AddCheckBox(Panel1, {248, 8, 65, 17}, tr("有効"));
+    SetHint(*cbActive, tr("外すと、データを消さずに開かないようにします。"));
 
     Panel2 = AddPanel(Panel1, {8, 32, 305, 41});
     Panel2->setEnabled(false);
     edYear = AddEdit(Panel2, {8, 8, 33, 20});
     udYear = AddUpDown(Panel2, {41, 8, 16, 20}, edYear, 1999, 2050);
-    AddLabel(Panel2, QStringLiteral("年"), {60, 12}, Qt::white);
+    AddLabel(Panel2, tr("年", "date field unit"), {60, 12}, Qt::white);
     edMonth = AddEdit(Panel2, {76, 8, 21, 20});
     udMonth = AddUpDown(Panel2, {97, 8, 15, 20}, edMonth, 1, 12);
-    AddLabel(Panel2, QStringLiteral("月"), {116, 12}, Qt::white);
+    AddLabel(Panel2, tr("月", "date field unit"), {116, 12}, Qt::white);
     edDay = AddEdit(Panel2, {132, 8, 21, 20});
     udDay = AddUpDown(Panel2, {153, 8, 15, 20}, edDay, 1, 31);
-    AddLabel(Panel2, QStringLiteral("日"), {172, 12}, Qt::white);
+    AddLabel(Panel2, tr("日", "date field unit"), {172, 12}, Qt::white);
     edHour = AddEdit(Panel2, {188, 8, 21, 20});
     udHour = AddUpDown(Panel2, {209, 8, 15, 20}, edHour, 0, 23);
-    AddLabel(Panel2, QStringLiteral("時"), {228, 12}, Qt::white);
+    AddLabel(Panel2, tr("時", "time field unit"), {228, 12}, Qt::white);
     edMin = AddEdit(Panel2, {244, 8, 21, 20});
     udMin = AddUpDown(Panel2, {265, 8, 15, 20}, edMin, 0, 59);
-    AddLabel(Panel2, QStringLiteral("分"), {284, 12}, Qt::white);
+    AddLabel(Panel2, tr("分", "time field unit"), {284, 12}, Qt::white);
 
-    rbInterval = AddRadio(Panel1, {8, 88, 81, 17}, QStringLiteral("間隔の指定"),
-                          QStringLiteral("何分ごとに開くとか何時間ごとに開くなどの指定ができます"));
+    rbInterval = AddRadio(Panel1, {8, 88, 81, 17}, tr("間隔の指定"),
+                          tr("何分ごとに開くとか何時間ごとに開くなどの指定ができます"));
     Panel3 = AddPanel(Panel1, {8, 112, 305, 41});
     Panel3->setEnabled(false);
     edInterval = AddEdit(Panel3, {8, 8, 57, 20});
-    cbType = AddDropDownList(Panel3, {72, 8, 65, 20},
-                             {QStringLiteral("日"), QStringLiteral("時間"), QStringLiteral("分")});
-    AddLabel(Panel3, QStringLiteral("ごとに起動"), {144, 12}, Qt::white);
+    cbType = AddDropDownList(
+        Panel3, {72, 8, 65, 20},
+        {tr("日", "interval unit"), tr("時間", "interval unit"), tr("分", "interval unit")});
+    AddLabel(Panel3, tr("ごとに起動"), {144, 12}, Qt::white);
 
-    rbMai = AddRadio(Panel1, {8, 160, 89, 17}, QStringLiteral("間隔の指定２"),
-                     QStringLiteral("毎日3時に開くなどの指定ができます"));
+    rbMai = AddRadio(Panel1, {8, 160, 89, 17}, tr("間隔の指定２"),
+                     tr("毎日3時に開くなどの指定ができます"));
     Panel4 = AddPanel(Panel1, {8, 184, 305, 41});
     Panel4->setEnabled(false);
-    cbType2 = AddDropDownList(Panel4, {8, 8, 121, 20},
-                              {QStringLiteral("毎月"), QStringLiteral("毎日"),
-                               QStringLiteral("毎時"), QStringLiteral("毎週")});
+    cbType2 =
+        AddDropDownList(Panel4, {8, 8, 121, 20}, {tr("毎月"), tr("毎日"), tr("毎時"), tr("毎週")});
     edDay2 = AddEdit(Panel4, {132, 8, 21, 20});
     udDay2 = AddUpDown(Panel4, {153, 8, 15, 20}, edDay2, 1, 31);
-    lbDay2 = AddLabel(Panel4, QStringLiteral("日"), {172, 12}, Qt::white);
+    lbDay2 = AddLabel(Panel4, tr("日", "date field unit"), {172, 12}, Qt::white);
     edHour2 = AddEdit(Panel4, {188, 8, 21, 20});
     udHour2 = AddUpDown(Panel4, {209, 8, 15, 20}, edHour2, 0, 23);
-    AddLabel(Panel4, QStringLiteral("時"), {228, 12}, Qt::white);
+    AddLabel(Panel4, tr("時", "time field unit"), {228, 12}, Qt::white);
     edMin2 = AddEdit(Panel4, {244, 8, 21, 20});
     udMin2 = AddUpDown(Panel4, {265, 8, 15, 20}, edMin2, 0, 59);
-    AddLabel(Panel4, QStringLiteral("分"), {284, 12}, Qt::white);
+    AddLabel(Panel4, tr("分", "time field unit"), {284, 12}, Qt::white);
     for (std::size_t day = 0; day < cbWeekdays.size(); ++day) {
         auto* box =
             AddCheckBox(Panel4, {8 + static_cast<int>(day) * kWeekdayPitch, kWeekdayRowTop, 40, 17},
-                        QString::fromUtf16(kWeekdayNames[day]));
+                        WeekdayName(day));
         box->setVisible(false);
         cbWeekdays[day] = box;
     }
 
-    ybAdd = AddButton(ClientArea, {176, 24}, QStringLiteral("新規作成"),
-                      QStringLiteral("Pagebell指定するデータを新規作成します。"));
-    ybDel = AddButton(ClientArea, {176, 64}, QStringLiteral("削　除"),
-                      QStringLiteral("データを削除します。"));
-    ybKeyMod = AddButton(ClientArea, {176, 104}, QStringLiteral("キー名変更"),
-                         QStringLiteral("登録したキーの名前を変更します。"));
-    ybOkini = AddButton(ClientArea, {176, 144}, QStringLiteral("お気に入り"),
-                        QStringLiteral("お気に入りに入っているURLを取得します。"),
-                        kSmallCaptionPixelHeight);
-    ybWeb = AddButton(ClientArea, {176, 184}, QStringLiteral("イベント情報"),
-                      QStringLiteral("イベント情報を閲覧することができます。"),
-                      kSmallCaptionPixelHeight);
-    ybOpenURL = AddButton(ClientArea, {520, 56}, QStringLiteral("URL起動"),
-                          QStringLiteral("入力したURLを起動します。"));
+    ybAdd = AddButton(ClientArea, {176, 24}, tr("新規作成"),
+                      tr("Pagebell指定するデータを新規作成します。"));
+    ybDel = AddButton(ClientArea, {176, 64}, tr("削　除"), tr("データを削除します。"));
+    ybKeyMod =
+        AddButton(ClientArea, {176, 104}, tr("キー名変更"), tr("登録したキーの名前を変更します。"));
+    ybOkini = AddButton(ClientArea, {176, 144}, tr("お気に入り"),
+                        tr("お気に入りに入っているURLを取得します。"), kSmallCaptionPixelHeight);
+    ybWeb = AddButton(ClientArea, {176, 184}, tr("イベント情報"),
+                      tr("イベント情報を閲覧することができます。"), kSmallCaptionPixelHeight);
+    ybOpenURL = AddButton(ClientArea, {520, 56}, tr("URL起動"), tr("入力したURLを起動します。"));
     ybOpenURL->setEnabled(false);
-    ybKaku = AddButton(
-        ClientArea, {432, 384}, QStringLiteral("データ確定"),
-        QStringLiteral("入力したデータを確定します。これを押さないと登録したことになりません。"));
-    ybEnd = AddButton(ClientArea, {520, 384}, QStringLiteral("最小化"),
-                      QStringLiteral("最小化します。"));
+    ybKaku =
+        AddButton(ClientArea, {432, 384}, tr("データ確定"),
+                  tr("入力したデータを確定します。これを押さないと登録したことになりません。"));
+    ybEnd = AddButton(ClientArea, {520, 384}, tr("最小化"), tr("最小化します。"));
 
     StatusBar1 = new QStatusBar(ClientArea);
     StatusBar1->setSizeGripEnabled(false);
@@ -261,19 +255,19 @@ void TfrmMain::BuildControls() {
 
 void TfrmMain::BuildMenu() {
     MainMenu1 = menuBar();
-    mmFile = MainMenu1->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
-    L1 = mmFile->addAction(QStringLiteral("最小化(&L)"));
-    mmENd = mmFile->addAction(QStringLiteral("終了(&X)"));
-    mmEdit = MainMenu1->addMenu(QStringLiteral("編集(&E)"));
-    mmAdd = mmEdit->addAction(QStringLiteral("新規作成(&N)"));
-    mmDel = mmEdit->addAction(QStringLiteral("削除(&D)"));
-    mmMod = mmEdit->addAction(QStringLiteral("キー名変更(&M)"));
-    mmOkini = mmEdit->addAction(QStringLiteral("お気に入りの追加(&F)"));
-    mmWeb = MainMenu1->addAction(QStringLiteral("Web取得(&W)"));
+    mmFile = MainMenu1->addMenu(tr("ﾌｧｲﾙ(&F)"));
+    L1 = mmFile->addAction(tr("最小化(&L)"));
+    mmENd = mmFile->addAction(tr("終了(&X)"));
+    mmEdit = MainMenu1->addMenu(tr("編集(&E)"));
+    mmAdd = mmEdit->addAction(tr("新規作成(&N)"));
+    mmDel = mmEdit->addAction(tr("削除(&D)"));
+    mmMod = mmEdit->addAction(tr("キー名変更(&M)"));
+    mmOkini = mmEdit->addAction(tr("お気に入りの追加(&F)"));
+    mmWeb = MainMenu1->addAction(tr("Web取得(&W)"));
     mmWeb->setVisible(false);
-    S1 = MainMenu1->addMenu(QStringLiteral("ｽﾀｰﾄｱｯﾌﾟ(&S)"));
-    mmRegist = S1->addAction(QStringLiteral("登録(&R)"));
-    mmSDel = S1->addAction(QStringLiteral("解除(&D)"));
+    S1 = MainMenu1->addMenu(tr("ｽﾀｰﾄｱｯﾌﾟ(&S)"));
+    mmRegist = S1->addAction(tr("登録(&R)"));
+    mmSDel = S1->addAction(tr("解除(&D)"));
 }
 
 // The arrows of the up-downs take no focus, so each box is followed by the next box. The flat

@@ -7,6 +7,7 @@
 #include "store/PathText.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMenu>
 #include <QStandardPaths>
@@ -18,12 +19,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const QString kRegistCaption = QStringLiteral("スタートアップの登録");
-const QString kDeleteCaption = QStringLiteral("スタートアップの削除");
 constexpr const char* kShortcutName = "Pagebell";
 
+QString RegistCaption() {
+    return QCoreApplication::translate("MainStartup", "スタートアップの登録");
+}
+QString DeleteCaption() {
+    return QCoreApplication::translate("MainStartup", "スタートアップの削除");
+}
+
 QString FileProblem(const fs::path& file, const std::string& reason) {
-    return QStringLiteral("ファイル「%1」: %2")
+    return QCoreApplication::translate("MainStartup", "ファイル「%1」: %2")
         .arg(QString::fromStdString(Utf8FromPath(file)), QString::fromStdString(reason));
 }
 
@@ -46,11 +52,11 @@ bool TfrmMain::RegistStartup() {
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) {
-        const QString problem = QStringLiteral("スタートアップのフォルダ「%1」を作れません: %2")
+        const QString problem = tr("スタートアップのフォルダ「%1」を作れません: %2")
                                     .arg(QString::fromStdString(Utf8FromPath(folder)),
                                          QString::fromStdString(error.message()));
         app_.services.dialogs.ShowError(
-            QStringLiteral("スタートアップに登録できませんでした。\n\n") + problem, kRegistCaption);
+            tr("スタートアップに登録できませんでした。\n\n%1").arg(problem), RegistCaption());
         return false;
     }
     TSCMake& link = ShortcutMaker();
@@ -58,10 +64,9 @@ bool TfrmMain::RegistStartup() {
     link.LinkPath = Utf8FromPath(app_.services.paths.ExecutablePath());
     link.IconPath = link.ProgramIcon(link.LinkPath);
     if (link.CreateLink() != 0) {
-        app_.services.dialogs.ShowError(
-            QStringLiteral("スタートアップに登録できませんでした。\n\n%1")
-                .arg(QString::fromStdString(link.LastError())),
-            kRegistCaption);
+        app_.services.dialogs.ShowError(tr("スタートアップに登録できませんでした。\n\n%1")
+                                            .arg(QString::fromStdString(link.LastError())),
+                                        RegistCaption());
         return false;
     }
     return true;
@@ -105,7 +110,8 @@ bool TfrmMain::DeleteStartup() {
     std::string reason;
     if (!fs::exists(status)) {
         const bool missing = !error || error == std::errc::no_such_file_or_directory;
-        reason = missing ? "見つかりません。すでに削除されています。" : error.message();
+        reason = missing ? tr("見つかりません。すでに削除されています。").toStdString()
+                         : error.message();
     } else if (fs::is_directory(status)) {
         reason = std::make_error_code(std::errc::is_a_directory).message();
     } else if (!fs::remove(file, error)) {
@@ -114,9 +120,9 @@ bool TfrmMain::DeleteStartup() {
     if (reason.empty()) {
         return true;
     }
-    app_.services.dialogs.ShowError(QStringLiteral("スタートアップから削除できませんでした。\n\n%1")
-                                        .arg(FileProblem(file, reason)),
-                                    kDeleteCaption);
+    app_.services.dialogs.ShowError(
+        tr("スタートアップから削除できませんでした。\n\n%1").arg(FileProblem(file, reason)),
+        DeleteCaption());
     return false;
 }
 
@@ -147,18 +153,16 @@ void TfrmMain::SetStartupItems() {
 
 void TfrmMain::mmRegistClick() {
     if (RegistStartup()) {
-        app_.services.dialogs.MessageBox(QStringLiteral("スタートアップに登録しました。"),
-                                         kRegistCaption, MessageIcon::Information,
-                                         MessageButtons::Ok);
+        app_.services.dialogs.MessageBox(tr("スタートアップに登録しました。"), RegistCaption(),
+                                         MessageIcon::Information, MessageButtons::Ok);
     }
     UpdateStartupMenu();
 }
 
 void TfrmMain::mmSDelClick() {
     if (DeleteStartup()) {
-        app_.services.dialogs.MessageBox(QStringLiteral("スタートアップから削除しました。"),
-                                         kDeleteCaption, MessageIcon::Information,
-                                         MessageButtons::Ok);
+        app_.services.dialogs.MessageBox(tr("スタートアップから削除しました。"), DeleteCaption(),
+                                         MessageIcon::Information, MessageButtons::Ok);
     }
     UpdateStartupMenu();
 }

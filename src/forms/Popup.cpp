@@ -290,8 +290,8 @@ void TfrmPopup::mmInfoClick() {
     const TUrl* copy = CopyAt(lbUrlList->ItemIndex());
     if (!copy)
         return;
-    app_.services.dialogs.MessageBox(DetailsOf(*copy), QStringLiteral("情報"),
-                                     MessageIcon::Information, MessageButtons::Ok);
+    app_.services.dialogs.MessageBox(DetailsOf(*copy), tr("情報"), MessageIcon::Information,
+                                     MessageButtons::Ok);
 }
 
 void TfrmPopup::ybCloseBtnClick() {
@@ -306,10 +306,9 @@ const TUrl* TfrmPopup::CopyAt(int row) const {
 
 // A weekly entry also says on which days it comes back.
 QString TfrmPopup::DetailsOf(const TUrl& copy) const {
-    QString details = QStringLiteral("タイトル：") + FromCp932(copy.KeyName) +
-                      QStringLiteral("\nURL：") + FromCp932(copy.Url) +
-                      QStringLiteral("\n指定時間：") +
-                      QString::fromStdString(FormatDateTime(copy.GetNextTime()));
+    QString details = tr("タイトル：%1\nURL：%2\n指定時間：%3")
+                          .arg(FromCp932(copy.KeyName), FromCp932(copy.Url),
+                               QString::fromStdString(FormatDateTime(copy.GetNextTime())));
     if (const QString rule = WeeklyRuleText(copy); !rule.isEmpty()) {
         details += QStringLiteral("\n") + rule;
     }

@@ -25,7 +25,7 @@ constexpr int kFontPixels = 12;
 void TfrmPopup::BuildLayout() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
-    setWindowTitle(QStringLiteral("URLリスト"));
+    setWindowTitle(tr("URLリスト"));
     setFixedSize(kClientSize);
     setFont(PGothic(kFontPixels));
     SetGround(*this, colors::kButtonFace);
@@ -40,14 +40,14 @@ void TfrmPopup::BuildLayout() {
     SetGround(*Panel2, colors::kTeal);
     ybClose = new TGlimButton(Panel2);
     ybClose->setGeometry(QRect(kCloseButtonAt, kGlimButtonSize));
-    ybClose->SetCaption(QStringLiteral("閉じる"));
+    ybClose->SetCaption(tr("閉じる"));
     ApplyStandardLook(*ybClose, colors::kTeal);
     ChainTabOrder({lbUrlList, FocusTarget(ybClose)});
 
     PopupMenu1 = new QMenu(this);
-    mmExecute = PopupMenu1->addAction(QStringLiteral("実行(&E)"));
-    mmDel = PopupMenu1->addAction(QStringLiteral("削除(&D)"));
-    mmInfo = PopupMenu1->addAction(QStringLiteral("情報(&I)"));
+    mmExecute = PopupMenu1->addAction(tr("実行(&E)"));
+    mmDel = PopupMenu1->addAction(tr("削除(&D)"));
+    mmInfo = PopupMenu1->addAction(tr("情報(&I)"));
     lbUrlList->setContextMenuPolicy(Qt::CustomContextMenu);
 
     AlignPanels();

@@ -35,7 +35,7 @@ std::filesystem::path TSCMake::LinkFile() const {
 std::int32_t TSCMake::CreateLink() {
     lastError_.clear();
     if (SCName.empty() || SCDir.empty() || LinkPath.empty()) {
-        lastError_ = "ショートカットの名前、フォルダ、リンク先のどれかが空です。";
+        lastError_ = tr("ショートカットの名前、フォルダ、リンク先のどれかが空です。").toStdString();
         return kMissingProperty;
     }
     if ((hotKey_ & 0xFF) == 0) {
@@ -43,7 +43,9 @@ std::int32_t TSCMake::CreateLink() {
     }
     // The name is one file in SCDir: a separator in it would write somewhere else.
     if (SCName.find('/') != std::string::npos) {
-        lastError_ = "ショートカットの名前「" + SCName + "」に区切り文字「/」があります。";
+        lastError_ = tr("ショートカットの名前「%1」に区切り文字「/」があります。")
+                         .arg(QString::fromStdString(SCName))
+                         .toStdString();
         return ShellLink::kUnwritableText;
     }
     const ShellLinkFields fields{LinkPath, WorkDir, showCommand_, hotKey_,

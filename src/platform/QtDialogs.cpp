@@ -1,5 +1,6 @@
 #include "platform/QtDialogs.h"
 
+#include <QCoreApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -18,8 +19,10 @@ MessageAnswer QtDialogs::MessageBox(const QString& text, const QString& caption,
         box.exec();
         return MessageAnswer::Ok;
     }
-    QPushButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
+    QPushButton* yes =
+        box.addButton(QCoreApplication::translate("QtDialogs", "はい(&Y)"), QMessageBox::YesRole);
+    QPushButton* no =
+        box.addButton(QCoreApplication::translate("QtDialogs", "いいえ(&N)"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
     box.exec();
@@ -56,7 +59,7 @@ QString QtDialogs::InputBox(const QString& caption, const QString& prompt, const
     dialog.setLabelText(prompt);
     dialog.setTextValue(initial);
     dialog.setOkButtonText(QStringLiteral("OK"));
-    dialog.setCancelButtonText(QStringLiteral("キャンセル"));
+    dialog.setCancelButtonText(QCoreApplication::translate("QtDialogs", "キャンセル"));
     if (auto* edit = dialog.findChild<QLineEdit*>()) {
         edit->setMaxLength(255);
     }

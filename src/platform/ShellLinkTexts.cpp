@@ -1,6 +1,7 @@
 #include "platform/ShellLinkTexts.h"
 
 #include "store/Cp932.h"
+#include "store/Wording.h"
 
 #include <algorithm>
 #include <string_view>
@@ -18,20 +19,23 @@ bool Writable(std::string_view text) {
 std::optional<ShellLinkResult> UnwritableShellLinkText(const std::string& fileShown,
                                                        const std::string& name,
                                                        const ShellLinkFields& fields) {
+    // Each text's name is put into words only for the refusal.
     const struct {
-        const char* what;
+        std::string (*what)();
         const std::string& text;
-    } texts[] = {{"名前", name},
-                 {"リンク先", fields.path},
-                 {"作業フォルダ", fields.workingDirectory},
-                 {"アイコン", fields.iconLocation},
-                 {"引数", fields.arguments}};
+    } texts[] = {
+        {[] { return translate("ShellLinkTexts", "名前"); }, name},
+        {[] { return translate("ShellLinkTexts", "リンク先"); }, fields.path},
+        {[] { return translate("ShellLinkTexts", "作業フォルダ"); }, fields.workingDirectory},
+        {[] { return translate("ShellLinkTexts", "アイコン"); }, fields.iconLocation},
+        {[] { return translate("ShellLinkTexts", "引数"); }, fields.arguments}};
     for (const auto& [what, text] : texts) {
         if (!Writable(text)) {
             return ShellLinkResult{
                 ShellLink::kUnwritableText,
-                "ショートカット「" + fileShown + "」の" + what +
-                    "に、書けない文字（UTF-8 でない文字か制御文字）があります。"};
+                Fill(translate("ShellLinkTexts", "ショートカット「%1」の%2に、書けない文字（UTF-8 "
+                                                 "でない文字か制御文字）があります。"),
+                     {fileShown, what()})};
         }
     }
     return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "store/FileIo.h"
 #include "store/StoreError.h"
+#include "store/Wording.h"
 
 #include <algorithm>
 #include <bit>
@@ -24,6 +25,19 @@ std::size_t WindowBytesFor(std::size_t fileSize) {
     constexpr std::size_t kLargest = 256 * kPage;
     const auto ideal = static_cast<std::size_t>(std::sqrt(static_cast<double>(fileSize) * kPage));
     return std::clamp((ideal + kPage - 1) / kPage * kPage, kSmallest, kLargest);
+}
+
+// Named only when a read fails: a file of many entries reads thousands of them.
+std::string NameOf(ByteReader::Piece piece) {
+    switch (piece) {
+    case ByteReader::Piece::kInteger:
+        return translate("ByteStream", "整数");
+    case ByteReader::Piece::kDateTime:
+        return translate("ByteStream", "日時");
+    case ByteReader::Piece::kText:
+        break;
+    }
+    return translate("ByteStream", "文字列");
 }
 
 } // namespace
@@ -99,13 +113,13 @@ bool ByteReader::Holds(std::size_t count) {
 
 std::int32_t ByteReader::ReadInt32() {
     std::int32_t value = 0;
-    std::memcpy(&value, Take(sizeof value, "整数").data(), sizeof value);
+    std::memcpy(&value, Take(sizeof value, Piece::kInteger).data(), sizeof value);
     return value;
 }
 
 double ByteReader::ReadDouble() {
     double value = 0;
-    std::memcpy(&value, Take(sizeof value, "日時").data(), sizeof value);
+    std::memcpy(&value, Take(sizeof value, Piece::kDateTime).data(), sizeof value);
     return value;
 }
 
@@ -113,19 +127,20 @@ std::string ByteReader::ReadText() {
     const std::size_t lengthAt = Position();
     const std::int32_t length = ReadInt32();
     if (length < 1 || !Holds(static_cast<std::size_t>(length))) {
-        FailAt(lengthAt, "文字列の長さ " + std::to_string(length) + " が不正です");
+        FailAt(lengthAt, Fill(translate("ByteStream", "文字列の長さ %1 が不正です"),
+                              {std::to_string(length)}));
     }
-    const std::string_view raw = Take(static_cast<std::size_t>(length), "文字列");
+    const std::string_view raw = Take(static_cast<std::size_t>(length), Piece::kText);
     const std::size_t zero = raw.find('\0');
     if (zero == std::string_view::npos) {
-        FailAt(lengthAt, "文字列の終わりを示す 0 のバイトがありません");
+        FailAt(lengthAt, translate("ByteStream", "文字列の終わりを示す 0 のバイトがありません"));
     }
     return std::string(raw.substr(0, zero));
 }
 
-std::string_view ByteReader::Take(std::size_t count, const char* what) {
+std::string_view ByteReader::Take(std::size_t count, Piece what) {
     if (count > bytes_.size() - pos_ && !Holds(count)) {
-        Fail(std::string(what) + "の途中でファイルが終わっています");
+        Fail(Fill(translate("ByteStream", "%1の途中でファイルが終わっています"), {NameOf(what)}));
     }
     const std::string_view part = bytes_.substr(pos_, count);
     pos_ += count;
@@ -137,8 +152,9 @@ void ByteReader::Fail(const std::string& problem) const {
 }
 
 void ByteReader::FailAt(std::size_t position, const std::string& problem) const {
-    throw StoreError("ファイル「" + source_ + "」が壊れています（" + std::to_string(position) +
-                     " バイト目: " + problem + "）。");
+    throw StoreError(
+        Fill(translate("ByteStream", "ファイル「%1」が壊れています（%2 バイト目: %3）。"),
+             {source_, std::to_string(position), problem}));
 }
 
 } // namespace pagebell

@@ -48,8 +48,11 @@ public:
     std::size_t Remaining() const;
     [[noreturn]] void Fail(const std::string& problem) const;
 
+    // What a read takes, for the message when the file ends inside it.
+    enum class Piece { kInteger, kDateTime, kText };
+
 private:
-    std::string_view Take(std::size_t count, const char* what);
+    std::string_view Take(std::size_t count, Piece what);
     // True when `count` bytes follow the position, reading more of the file if need be.
     bool Holds(std::size_t count);
     [[noreturn]] void FailAt(std::size_t position, const std::string& problem) const;

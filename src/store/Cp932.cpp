@@ -2,6 +2,7 @@
 
 #include "store/Cp932Table.h"
 #include "store/EncodingConverter.h"
+#include "store/Wording.h"
 
 #include <array>
 #include <cstdint>
@@ -175,7 +176,8 @@ std::optional<std::string> Utf7ToUtf8(std::string_view utf7) {
     // Opening a converter costs more than converting a short address, so each thread keeps one.
     thread_local EncodingConverter converter("UTF-8", "UTF-7");
     if (!converter.IsOpen()) {
-        throw std::runtime_error("文字コード変換を開始できません: UTF-7 -> UTF-8");
+        throw std::runtime_error(
+            translate("Cp932", "文字コード変換を開始できません: UTF-7 -> UTF-8"));
     }
     std::string utf8;
     if (converter.Convert(utf7, utf8) != utf7.size()) {

@@ -8,6 +8,7 @@
 #include "store/OsFile.h"
 #include "store/OsFolder.h"
 #include "store/PathText.h"
+#include "store/Wording.h"
 
 #include <algorithm>
 #include <optional>
@@ -36,7 +37,8 @@ bool NameOrder(const std::string& a, const std::string& b) {
 }
 
 std::string Unreadable(const fs::path& path, OsError error) {
-    return "フォルダ「" + Utf8FromPath(path) + "」を読み込めません: " + SystemWording(error);
+    return Fill(translate("FavoritesHarvest", "フォルダ「%1」を読み込めません: %2"),
+                {Utf8FromPath(path), SystemWording(error)});
 }
 
 // The entries in name order; symbolic links to folders are left out.
@@ -168,9 +170,9 @@ FavoritesHarvest HarvestFavoriteShortcuts(const fs::path& favorites) {
             const std::optional<std::string_view> bytes =
                 ReadStart(folder, entry.name, buffer, error);
             if (!bytes) {
-                harvest.problems.push_back("ファイル「" +
-                                           Utf8FromPath(path / PathFromUtf8(entry.name)) +
-                                           "」を読み込めません: " + SystemWording(error));
+                harvest.problems.push_back(
+                    Fill(translate("FavoritesHarvest", "ファイル「%1」を読み込めません: %2"),
+                         {Utf8FromPath(path / PathFromUtf8(entry.name)), SystemWording(error)}));
                 return;
             }
             const std::string url = ReadInternetShortcutUrl(*bytes);

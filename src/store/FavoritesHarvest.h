@@ -12,7 +12,8 @@
 namespace pagebell {
 
 // The name of the install file that the favourites command writes beside url.dat.
-inline constexpr const char* kFavoritesInstallFileName = "お気に入りのインストール.sch";
+inline constexpr const char* kFavoritesInstallFileName =
+    "お気に入りのインストール.sch"; // untranslated: a file name in the data folder
 
 // Called for each file FindFiles finds, with the open folder that holds it (to read it through,
 // whatever happens to the path meanwhile), that folder's path and the file's entry.

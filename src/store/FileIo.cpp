@@ -3,6 +3,7 @@
 #include "store/OsError.h"
 #include "store/PathText.h"
 #include "store/StoreError.h"
+#include "store/Wording.h"
 
 #include <algorithm>
 #include <utility>
@@ -17,15 +18,15 @@ namespace fs = std::filesystem;
 std::string Describe(OsError error) {
     switch (KindOf(error)) {
     case OsErrorKind::kNoSpace:
-        return "ディスクの空き容量が足りません";
+        return translate("FileIo", "ディスクの空き容量が足りません");
     case OsErrorKind::kQuotaReached:
-        return "ディスクの使用量の上限に達しました";
+        return translate("FileIo", "ディスクの使用量の上限に達しました");
     case OsErrorKind::kTooLarge:
-        return "ファイルが大きすぎます";
+        return translate("FileIo", "ファイルが大きすぎます");
     case OsErrorKind::kDenied:
-        return "アクセスが許可されていません";
+        return translate("FileIo", "アクセスが許可されていません");
     case OsErrorKind::kReadOnly:
-        return "読み取り専用の場所です";
+        return translate("FileIo", "読み取り専用の場所です");
     default:
         return SystemWording(error);
     }
@@ -41,8 +42,8 @@ FileReader::FileReader(const fs::path& path) : path_(path) {
     OsError error;
     file_ = OsFile::OpenToRead(path, error);
     if (!file_.IsOpen()) {
-        throw FileAccessError("ファイル「" + Utf8FromPath(path) +
-                              "」を開けません: " + Describe(error));
+        throw FileAccessError(Fill(translate("FileIo", "ファイル「%1」を開けません: %2"),
+                                   {Utf8FromPath(path), Describe(error)}));
     }
     // The size only shapes the first read; a file whose size cannot be told is read all the same.
     OsFileFacts facts;
@@ -54,8 +55,8 @@ FileReader::FileReader(const fs::path& path) : path_(path) {
 std::size_t FileReader::Read(char* into, std::size_t room) {
     std::size_t got = 0;
     if (const OsError error = file_.Read(into, room, got)) {
-        throw FileAccessError("ファイル「" + Utf8FromPath(path_) +
-                              "」を読み込めません: " + Describe(error));
+        throw FileAccessError(Fill(translate("FileIo", "ファイル「%1」を読み込めません: %2"),
+                                   {Utf8FromPath(path_), Describe(error)}));
     }
     read_ += got;
     return got;
@@ -87,8 +88,8 @@ std::string ReadWholeFile(const fs::path& path) {
 
 std::string ReadRegularFileStart(const fs::path& path, std::size_t limit) {
     const auto fail = [&](OsError error) {
-        throw StoreError("ファイル「" + Utf8FromPath(path) +
-                         "」を読み込めません: " + Describe(error));
+        throw StoreError(Fill(translate("FileIo", "ファイル「%1」を読み込めません: %2"),
+                              {Utf8FromPath(path), Describe(error)}));
     };
     OsError error;
     OsFile file = OsFile::OpenToReadWithoutWaiting(path, error);
@@ -126,8 +127,10 @@ void WriteFileAtomically(const fs::path& path, std::string_view bytes) {
     name += '.';
     fs::path temporary = folder / PathFromUtf8(name);
     const auto fail = [&](OsError error) {
-        throw StoreError("ファイル「" + Utf8FromPath(path) + "」を保存できません: " +
-                         Describe(error) + "。元のファイルはそのまま残っています。");
+        throw StoreError(Fill(
+            translate("FileIo",
+                      "ファイル「%1」を保存できません: %2。元のファイルはそのまま残っています。"),
+            {Utf8FromPath(path), Describe(error)}));
     };
     OsError error;
     OsFile file = OsFile::CreateUnique(temporary, error);

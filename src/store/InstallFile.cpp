@@ -6,6 +6,7 @@
 #include "store/DateTime.h"
 #include "store/StoreError.h"
 #include "store/Url.h"
+#include "store/Wording.h"
 
 #include <charconv>
 #include <optional>
@@ -107,10 +108,11 @@ void TUrlList::LoadSch(const std::vector<std::string>& lines, std::string_view s
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::vector<std::string> fields = SplitCommaText(lines[i]);
         if (fields.size() < kInstallFieldCount) {
-            throw StoreError("インストールファイル「" + std::string(source) + "」の " +
-                             std::to_string(i + 1) + " 行目は項目が " +
-                             std::to_string(fields.size()) + " 個しかありません（" +
-                             std::to_string(kInstallFieldCount) + " 個必要です）。");
+            throw StoreError(
+                Fill(translate("InstallFile", "インストールファイル「%1」の %2 行目は項目が %3 "
+                                              "個しかありません（%4 個必要です）。"),
+                     {source, std::to_string(i + 1), std::to_string(fields.size()),
+                      std::to_string(kInstallFieldCount)}));
         }
         auto url = std::make_unique<TUrl>(*clock_);
         FillFromFields(*url, fields);

@@ -6,6 +6,7 @@
 #include "store/InstallFile.h"
 #include "store/PathText.h"
 #include "store/StoreError.h"
+#include "store/Wording.h"
 
 #include <algorithm>
 #include <new>
@@ -48,7 +49,7 @@ void TUrlList::LoadUrls(ByteReader& in) {
     FileVersion = in.ReadInt32();
     const std::int32_t count = in.ReadInt32();
     if (count < 0) {
-        in.Fail("件数 " + std::to_string(count) + " が不正です");
+        in.Fail(Fill(translate("UrlFile", "件数 %1 が不正です"), {std::to_string(count)}));
     }
     // A record takes at least 62 bytes, so a damaged count cannot make these too large.
     constexpr std::size_t kSmallestRecord = 62;

@@ -2,6 +2,8 @@
 
 #include "platform/linux/ProfileFile.h"
 
+#include <QCoreApplication>
+
 #include <glib.h>
 
 #include <algorithm>
@@ -55,8 +57,8 @@ bool StaysInside(const fs::path& relative) {
                         [](const fs::path& part) { return part == ".."; });
 }
 
-std::string Quoted(const fs::path& path) {
-    return "「" + path.string() + "」";
+QString Shown(const fs::path& path) {
+    return QString::fromStdString(path.string());
 }
 
 // Each profile folder of a profiles.ini, in the file's order.
@@ -70,15 +72,20 @@ void FirefoxProfiles(const fs::path& root, std::set<fs::path>& seen,
         return;
     }
     if (!why.empty()) {
-        problems.push_back(std::string(kFirefox) + ": " + Quoted(ini) + "を読み込めません: " + why);
+        problems.push_back(
+            QCoreApplication::translate("BrowserProfiles", "%1: 「%2」を読み込めません: %3")
+                .arg(QString::fromLatin1(kFirefox), Shown(ini), QString::fromStdString(why))
+                .toStdString());
         return;
     }
     const std::unique_ptr<GKeyFile, FreeKeyFile> file(g_key_file_new());
     GError* raw = nullptr;
     if (!g_key_file_load_from_data(file.get(), text.data(), text.size(), G_KEY_FILE_NONE, &raw)) {
         const std::unique_ptr<GError, FreeError> error(raw);
-        problems.push_back(std::string(kFirefox) + ": " + Quoted(ini) +
-                           "を読み込めません: " + error->message);
+        problems.push_back(
+            QCoreApplication::translate("BrowserProfiles", "%1: 「%2」を読み込めません: %3")
+                .arg(QString::fromLatin1(kFirefox), Shown(ini), QString::fromUtf8(error->message))
+                .toStdString());
         return;
     }
     const std::unique_ptr<gchar*, FreeStrv> groups(g_key_file_get_groups(file.get(), nullptr));
@@ -91,15 +98,20 @@ void FirefoxProfiles(const fs::path& root, std::set<fs::path>& seen,
         const std::unique_ptr<gchar, FreeString> relative(
             g_key_file_get_string(file.get(), *group, "IsRelative", nullptr));
         if (!path || !*path.get()) {
-            problems.push_back(std::string(kFirefox) + ": " + Quoted(ini) + "の[" + *group +
-                               "]にPathがありません");
+            problems.push_back(
+                QCoreApplication::translate("BrowserProfiles", "%1: 「%2」の[%3]にPathがありません")
+                    .arg(QString::fromLatin1(kFirefox), Shown(ini), QString::fromUtf8(*group))
+                    .toStdString());
             continue;
         }
         fs::path folder = path.get();
         if (relative && std::string_view(relative.get()) == "1") {
             if (!StaysInside(folder)) {
-                problems.push_back(std::string(kFirefox) + ": " + Quoted(ini) + "の[" + *group +
-                                   "]のPathがフォルダの外を指しています");
+                problems.push_back(
+                    QCoreApplication::translate(
+                        "BrowserProfiles", "%1: 「%2」の[%3]のPathがフォルダの外を指しています")
+                        .arg(QString::fromLatin1(kFirefox), Shown(ini), QString::fromUtf8(*group))
+                        .toStdString());
                 continue;
             }
             folder = root / folder;
@@ -110,8 +122,10 @@ void FirefoxProfiles(const fs::path& root, std::set<fs::path>& seen,
             continue;
         }
         if (!fs::is_directory(folder, error)) {
-            problems.push_back(std::string(kFirefox) + ": プロファイル" + Quoted(folder) +
-                               "がありません");
+            problems.push_back(
+                QCoreApplication::translate("BrowserProfiles", "%1: プロファイル「%2」がありません")
+                    .arg(QString::fromLatin1(kFirefox), Shown(folder))
+                    .toStdString());
             continue;
         }
         // A profile that was never used (Firefox makes two at first) has no database yet:
@@ -148,8 +162,11 @@ void ChromiumProfiles(const ChromiumFamily& family, const fs::path& root, std::s
     }
     const std::vector<fs::path> folders = ProfileFolders(root, error);
     if (error) {
-        problems.push_back(std::string(family.browser) + ": フォルダ" + Quoted(root) +
-                           "を読み込めません: " + error.message());
+        problems.push_back(
+            QCoreApplication::translate("BrowserProfiles", "%1: フォルダ「%2」を読み込めません: %3")
+                .arg(QString::fromLatin1(family.browser), Shown(root),
+                     QString::fromLocal8Bit(error.message()))
+                .toStdString());
     }
     for (const fs::path& folder : folders) {
         for (const char* name : kChromiumStores) {

@@ -4,6 +4,7 @@
 
 #include "platform/linux/ProfileFile.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -53,12 +54,15 @@ std::string ReadChromiumBookmarks(const std::filesystem::path& file, std::vector
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
-        return "JSONの誤り (" + std::to_string(error.offset) +
-               "バイト目): " + error.errorString().toStdString();
+        return QCoreApplication::translate("ChromiumBookmarks", "JSONの誤り (%1バイト目): %2")
+            .arg(QString::number(error.offset), error.errorString())
+            .toStdString();
     }
     const QJsonObject roots = document.object().value(QLatin1String("roots")).toObject();
     if (roots.isEmpty()) {
-        return "ブックマークの一覧 (roots) がありません";
+        return QCoreApplication::translate("ChromiumBookmarks",
+                                           "ブックマークの一覧 (roots) がありません")
+            .toStdString();
     }
     for (const char* name : kRoots) {
         Walk(roots.value(QLatin1String(name)).toObject(), out);

@@ -6,6 +6,8 @@
 #include "platform/linux/ProfileFile.h"
 #include "store/AsciiText.h"
 
+#include <QCoreApplication>
+
 #include <sqlite3.h>
 
 #include <cerrno>
@@ -152,7 +154,10 @@ bool HasCompanion(const fs::path& places, std::string& why) {
         if (file.why.empty()) {
             found = found || file.info.st_size > 0;
         } else if (file.error != ENOENT) {
-            why = "「" + companion.filename().string() + "」: " + file.why;
+            why = QCoreApplication::translate("FirefoxPlaces", "「%1」: %2")
+                      .arg(QString::fromStdString(companion.filename().string()),
+                           QString::fromStdString(file.why))
+                      .toStdString();
         }
     }
     return found;

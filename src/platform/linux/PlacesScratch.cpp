@@ -1,5 +1,6 @@
 #include "platform/linux/PlacesScratch.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <dirent.h>
@@ -19,17 +20,28 @@ namespace fs = std::filesystem;
 
 constexpr int kAttempts = 3;
 
+// What the system says of an errno, taken before anything else can change it.
+QString Reason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 // The base folder open, once it is known to be the user's own and private; else no descriptor
 // and the reason in `why`.
 UniqueFd OpenPrivateFolder(const fs::path& base, std::string& why) {
     UniqueFd folder(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat info {};
     if (!folder || ::fstat(folder.Get(), &info) != 0) {
-        why = "一時フォルダ「" + base.string() + "」を開けません: " + std::strerror(errno);
+        const int error = errno;
+        why = QCoreApplication::translate("PlacesScratch", "一時フォルダ「%1」を開けません: %2")
+                  .arg(QString::fromStdString(base.string()), Reason(error))
+                  .toStdString();
         return {};
     }
     if (info.st_uid != ::geteuid() || (info.st_mode & 077) != 0) {
-        why = "一時フォルダ「" + base.string() + "」は他のユーザーも使える場所です";
+        why = QCoreApplication::translate("PlacesScratch",
+                                          "一時フォルダ「%1」は他のユーザーも使える場所です")
+                  .arg(QString::fromStdString(base.string()))
+                  .toStdString();
         return {};
     }
     return folder;
@@ -90,7 +102,10 @@ void RemoveAbandonedCopies(const fs::path& root) {
 std::unique_ptr<PlacesScratch> PlacesScratch::Make(const fs::path& root, std::string& why) {
     const fs::path base = PlacesScratchBase(root);
     if (::mkdir(base.c_str(), 0700) != 0 && errno != EEXIST) {
-        why = "一時フォルダ「" + base.string() + "」を作れません: " + std::strerror(errno);
+        const int error = errno;
+        why = QCoreApplication::translate("PlacesScratch", "一時フォルダ「%1」を作れません: %2")
+                  .arg(QString::fromStdString(base.string()), Reason(error))
+                  .toStdString();
         return nullptr;
     }
     const UniqueFd folder = OpenPrivateFolder(base, why);
@@ -100,7 +115,10 @@ std::unique_ptr<PlacesScratch> PlacesScratch::Make(const fs::path& root, std::st
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         std::string name = (base / "copy-XXXXXX").string();
         if (!::mkdtemp(name.data())) {
-            why = "一時フォルダを作れません: " + std::string(std::strerror(errno));
+            const int error = errno;
+            why = QCoreApplication::translate("PlacesScratch", "一時フォルダを作れません: %1")
+                      .arg(Reason(error))
+                      .toStdString();
             return nullptr;
         }
         const fs::path made = name;
@@ -116,7 +134,7 @@ std::unique_ptr<PlacesScratch> PlacesScratch::Make(const fs::path& root, std::st
             return std::unique_ptr<PlacesScratch>(new PlacesScratch(made, std::move(lock)));
         }
     }
-    why = "一時フォルダを作れません";
+    why = QCoreApplication::translate("PlacesScratch", "一時フォルダを作れません").toStdString();
     return nullptr;
 }
 

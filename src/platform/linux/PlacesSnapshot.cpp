@@ -2,6 +2,8 @@
 
 #include "platform/linux/ProfileFile.h"
 
+#include <QCoreApplication>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -48,6 +50,19 @@ struct Source {
     Mark mark;
 };
 
+// "「places.sqlite」: the reason".
+std::string About(const fs::path& path, const QString& why) {
+    return QCoreApplication::translate("PlacesSnapshot", "「%1」: %2")
+        .arg(QString::fromStdString(path.filename().string()), why)
+        .toStdString();
+}
+
+std::string NoCopy(int error) {
+    return QCoreApplication::translate("PlacesSnapshot", "写しを作れません: %1")
+        .arg(QString::fromLocal8Bit(std::strerror(error)))
+        .toStdString();
+}
+
 Mark MarkOf(const ProfileFile& file) {
     Mark mark{true,
               file.info.st_dev,
@@ -68,7 +83,7 @@ Source Open(const fs::path& path, std::string name, bool mayBeAbsent, std::strin
     if (source.file.why.empty()) {
         source.mark = MarkOf(source.file);
     } else if (!(mayBeAbsent && source.file.error == ENOENT)) {
-        why = "「" + path.filename().string() + "」: " + source.file.why;
+        why = About(path, QString::fromStdString(source.file.why));
     }
     return source;
 }
@@ -78,7 +93,7 @@ std::string CopyFile(const Source& source, const fs::path& into) {
     const UniqueFd out(
         ::open(into.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!out) {
-        return "写しを作れません: " + std::string(std::strerror(errno));
+        return NoCopy(errno);
     }
     std::vector<char> buffer(1 << 20);
     std::uintmax_t total = 0;
@@ -89,14 +104,14 @@ std::string CopyFile(const Source& source, const fs::path& into) {
             continue;
         }
         if (got < 0) {
-            return "「" + source.path.filename().string() + "」: " + std::strerror(errno);
+            return About(source.path, QString::fromLocal8Bit(std::strerror(errno)));
         }
         if (got == 0) {
             return {};
         }
         offset += got;
         if ((total += static_cast<std::uintmax_t>(got)) > kPlacesLimit) {
-            return "「" + source.path.filename().string() + "」: " + kTooLarge;
+            return About(source.path, QCoreApplication::translate("ProfileFile", kTooLarge));
         }
         for (ssize_t written = 0; written < got;) {
             const ssize_t put = ::write(out.Get(), buffer.data() + written,
@@ -105,7 +120,7 @@ std::string CopyFile(const Source& source, const fs::path& into) {
                 continue;
             }
             if (put < 0) {
-                return "写しを作れません: " + std::string(std::strerror(errno));
+                return NoCopy(errno);
             }
             written += put;
         }
@@ -156,7 +171,9 @@ std::string CopyPlacesAsOneState(const fs::path& places, const fs::path& folder,
             return {};
         }
     }
-    return "書き込みが続いていて、変更の途中でない写しを作れません";
+    return QCoreApplication::translate("PlacesSnapshot",
+                                       "書き込みが続いていて、変更の途中でない写しを作れません")
+        .toStdString();
 }
 
 } // namespace pagebell

@@ -4,6 +4,7 @@
 #include "platform/linux/OpenerProcess.h"
 #include "platform/linux/opener/OpenerProtocol.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 
@@ -12,7 +13,9 @@
 namespace pagebell {
 namespace {
 
-const QString kNoBrowser = QStringLiteral("既定のブラウザが見つかりません。");
+QString NoBrowser() {
+    return QCoreApplication::translate("ProcessLauncher", "既定のブラウザが見つかりません。");
+}
 
 // The helper's own start and GIO's loading take a moment beyond what it waits for an answer.
 constexpr std::chrono::milliseconds kOpenerTimeout{opener::kActivationTimeoutMs + 5000};
@@ -26,7 +29,9 @@ QString Unquoted(const std::string& browserPath) {
 }
 
 LaunchResult NotStarted(const QString& detail) {
-    return {false, (QStringLiteral("ブラウザを起動できません。\n") + detail).toStdString()};
+    return {false, QCoreApplication::translate("ProcessLauncher", "ブラウザを起動できません。\n%1")
+                       .arg(detail)
+                       .toStdString()};
 }
 
 // QProcess reports a program that cannot be executed; what the program prints is not the
@@ -54,9 +59,10 @@ LaunchResult ProcessLauncher::Open(const std::string& browserPath, const std::st
     const QString address = FromCp932(url);
     // Some browsers trim blanks from their arguments before they look for options.
     if (address.trimmed().startsWith(u'-')) {
-        return {false, (QStringLiteral("「-」で始まるURLはブラウザへの指示として読まれるため、"
-                                       "開きません。\n") +
-                        address)
+        return {false, QCoreApplication::translate(
+                           "ProcessLauncher",
+                           "「-」で始まるURLはブラウザへの指示として読まれるため、開きません。\n%1")
+                           .arg(address)
                            .toStdString()};
     }
     const QString browser = Unquoted(browserPath);
@@ -71,13 +77,15 @@ LaunchResult ProcessLauncher::OpenWithHelper(const QString& entry, const QString
     const QString helper = QFile::decodeName(opener_.c_str());
     switch (run.end) {
     case OpenerRun::End::kNotStarted:
-        return NotStarted(QStringLiteral("%1 を実行できません: %2").arg(helper, run.problem));
+        return NotStarted(QCoreApplication::translate("ProcessLauncher", "%1 を実行できません: %2")
+                              .arg(helper, run.problem));
     case OpenerRun::End::kTimedOut:
         return NotStarted(
-            QStringLiteral("%1秒待っても起動が終わりませんでした。")
+            QCoreApplication::translate("ProcessLauncher", "%1秒待っても起動が終わりませんでした。")
                 .arg(std::chrono::duration_cast<std::chrono::seconds>(kOpenerTimeout).count()));
     case OpenerRun::End::kCrashed:
-        return NotStarted(QStringLiteral("%1 が異常終了しました。").arg(helper));
+        return NotStarted(
+            QCoreApplication::translate("ProcessLauncher", "%1 が異常終了しました。").arg(helper));
     case OpenerRun::End::kExited:
         break;
     }
@@ -85,12 +93,13 @@ LaunchResult ProcessLauncher::OpenWithHelper(const QString& entry, const QString
     case opener::kOpened:
         return {true, {}};
     case opener::kNoBrowser:
-        return {false, kNoBrowser.toStdString()};
+        return {false, NoBrowser().toStdString()};
     case opener::kNotOpened:
         return NotStarted(QString::fromUtf8(run.report).trimmed());
     default:
         return NotStarted(
-            QStringLiteral("%1 が終了コード %2 で終わりました。").arg(helper).arg(run.exitCode));
+            QCoreApplication::translate("ProcessLauncher", "%1 が終了コード %2 で終わりました。")
+                .arg(helper, QString::number(run.exitCode)));
     }
 }
 

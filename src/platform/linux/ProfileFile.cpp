@@ -1,5 +1,7 @@
 #include "platform/linux/ProfileFile.h"
 
+#include <QCoreApplication>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -8,8 +10,16 @@
 
 namespace pagebell {
 
-const char* const kNotAFile = "ファイルではありません";
-const char* const kTooLarge = "大きすぎます";
+const char* const kNotAFile = QT_TRANSLATE_NOOP("ProfileFile", "ファイルではありません");
+const char* const kTooLarge = QT_TRANSLATE_NOOP("ProfileFile", "大きすぎます");
+
+namespace {
+
+std::string Translated(const char* reason) {
+    return QCoreApplication::translate("ProfileFile", reason).toStdString();
+}
+
+} // namespace
 
 ProfileFile OpenProfileFile(const std::filesystem::path& path, std::uintmax_t limit) {
     ProfileFile file;
@@ -28,7 +38,7 @@ ProfileFile OpenProfileFile(const std::filesystem::path& path, std::uintmax_t li
         return fail(errno, std::strerror(errno));
     }
     if (!S_ISREG(before.st_mode)) {
-        return fail(0, kNotAFile);
+        return fail(0, Translated(kNotAFile));
     }
     file.fd = UniqueFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!file.fd) {
@@ -38,10 +48,10 @@ ProfileFile OpenProfileFile(const std::filesystem::path& path, std::uintmax_t li
         return fail(errno, std::strerror(errno));
     }
     if (!S_ISREG(file.info.st_mode)) {
-        return fail(0, kNotAFile);
+        return fail(0, Translated(kNotAFile));
     }
     if (static_cast<std::uintmax_t>(file.info.st_size) > limit) {
-        return fail(EFBIG, kTooLarge);
+        return fail(EFBIG, Translated(kTooLarge));
     }
     // Non-blocking means nothing for a regular file's reads; cleared all the same.
     ::fcntl(file.fd.Get(), F_SETFL, ::fcntl(file.fd.Get(), F_GETFL) & ~O_NONBLOCK);
@@ -67,7 +77,7 @@ std::string ReadProfileFile(const std::filesystem::path& path, std::uintmax_t li
     while (true) {
         if (filled == bytes.size()) {
             if (bytes.size() > limit) {
-                return fail(EFBIG, kTooLarge);
+                return fail(EFBIG, Translated(kTooLarge));
             }
             bytes.resize(bytes.size() + 65536);
         }
@@ -84,7 +94,7 @@ std::string ReadProfileFile(const std::filesystem::path& path, std::uintmax_t li
         filled += static_cast<std::size_t>(got);
     }
     if (filled > limit) {
-        return fail(EFBIG, kTooLarge);
+        return fail(EFBIG, Translated(kTooLarge));
     }
     bytes.resize(filled);
     why.clear();

@@ -27,7 +27,8 @@ ProfileFile OpenProfileFile(const std::filesystem::path& path, std::uintmax_t li
 std::string ReadProfileFile(const std::filesystem::path& path, std::uintmax_t limit,
                             std::string& why, int* error = nullptr);
 
-// The reasons given above, for a caller that finds the same of a file it opened itself.
+// The reasons given above, for a caller that finds the same of a file it opened itself: as
+// written, to pass through QCoreApplication::translate("ProfileFile", ...).
 extern const char* const kNotAFile;
 extern const char* const kTooLarge;
 

@@ -5,6 +5,8 @@
 #include "platform/linux/FirefoxPlaces.h"
 #include "platform/linux/XdgPaths.h"
 
+#include <QCoreApplication>
+
 namespace pagebell {
 
 XdgBrowserBookmarks::XdgBrowserBookmarks(std::filesystem::path home,
@@ -22,13 +24,20 @@ BookmarkHarvest XdgBrowserBookmarks::Collect() const {
                                       ? ReadFirefoxPlaces(profile.file, harvest.bookmarks)
                                       : ReadChromiumBookmarks(profile.file, harvest.bookmarks);
         const std::string source =
-            profile.browser + "（" + profile.file.parent_path().filename().string() + "）";
+            QCoreApplication::translate("XdgBrowserBookmarks", "%1（%2）")
+                .arg(QString::fromStdString(profile.browser),
+                     QString::fromStdString(profile.file.parent_path().filename().string()))
+                .toStdString();
         for (std::size_t i = first; i < harvest.bookmarks.size(); ++i) {
             harvest.bookmarks[i].source = source;
         }
         if (!error.empty()) {
-            harvest.problems.push_back(profile.browser + ": 「" + profile.file.string() +
-                                       "」を読み込めません: " + error);
+            harvest.problems.push_back(
+                QCoreApplication::translate("XdgBrowserBookmarks", "%1: 「%2」を読み込めません: %3")
+                    .arg(QString::fromStdString(profile.browser),
+                         QString::fromStdString(profile.file.string()),
+                         QString::fromStdString(error))
+                    .toStdString());
         }
     }
     return harvest;

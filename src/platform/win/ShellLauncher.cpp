@@ -4,6 +4,7 @@
 #include "platform/win/CommandLine.h"
 #include "platform/win/SystemMessage.h"
 #include "platform/win/WideText.h"
+#include "store/Wording.h"
 
 #include <windows.h>
 
@@ -16,7 +17,9 @@ namespace pagebell {
 namespace {
 
 constexpr unsigned kCp932 = 932;
-const std::string kNoBrowser = "既定のブラウザが見つかりません。";
+std::string NoBrowser() {
+    return translate("ShellLauncher", "既定のブラウザが見つかりません。");
+}
 
 std::wstring WideFromCp932(const std::string& bytes) {
     if (bytes.empty()) {
@@ -53,25 +56,25 @@ std::wstring Unquoted(const std::string& browserPath) {
 std::string ShellExecuteProblem(std::intptr_t code) {
     switch (code) {
     case 0:
-        return "メモリか資源が足りません。";
+        return translate("ShellLauncher", "メモリか資源が足りません。");
     case SE_ERR_NOASSOC:
     case SE_ERR_ASSOCINCOMPLETE:
-        return "開くプログラムが関連付けられていません。";
+        return translate("ShellLauncher", "開くプログラムが関連付けられていません。");
     case SE_ERR_SHARE:
-        return "共有違反が起きました。";
+        return translate("ShellLauncher", "共有違反が起きました。");
     case SE_ERR_DDETIMEOUT:
     case SE_ERR_DDEFAIL:
     case SE_ERR_DDEBUSY:
-        return "DDE での受け渡しに失敗しました。";
+        return translate("ShellLauncher", "DDE での受け渡しに失敗しました。");
     case SE_ERR_DLLNOTFOUND:
-        return "必要な DLL が見つかりません。";
+        return translate("ShellLauncher", "必要な DLL が見つかりません。");
     default:
         return SystemMessage(static_cast<DWORD>(code));
     }
 }
 
 LaunchResult NotStarted(const std::string& detail) {
-    return {false, "ブラウザを起動できません。\n" + detail};
+    return {false, Fill(translate("ShellLauncher", "ブラウザを起動できません。\n%1"), {detail})};
 }
 
 } // namespace
@@ -80,12 +83,15 @@ LaunchResult ShellLauncher::Open(const std::string& browserPath, const std::stri
     const std::wstring address = WideFromCp932(url);
     // Some browsers trim blanks from their arguments before they look for options.
     if (Trimmed(address).starts_with(L'-')) {
-        return {false, "「-」で始まるURLはブラウザへの指示として読まれるため、開きません。\n" +
-                           Utf8FromWide(address)};
+        return {false,
+                Fill(translate(
+                         "ShellLauncher",
+                         "「-」で始まるURLはブラウザへの指示として読まれるため、開きません。\n%1"),
+                     {Utf8FromWide(address)})};
     }
     const std::wstring browser = Unquoted(browserPath);
     if (browser.empty() && address.empty()) {
-        return {false, kNoBrowser};
+        return {false, NoBrowser()};
     }
     const std::wstring arguments = address.empty() ? std::wstring() : QuotedArgument(address);
 
@@ -102,7 +108,7 @@ LaunchResult ShellLauncher::Open(const std::string& browserPath, const std::stri
     }
     if (browser.empty()) {
         if (code == SE_ERR_NOASSOC) {
-            return {false, kNoBrowser};
+            return {false, NoBrowser()};
         }
         return NotStarted(Utf8FromWide(address) + ": " + ShellExecuteProblem(code));
     }

@@ -1,6 +1,7 @@
 #include "platform/win/SystemMessage.h"
 
 #include "platform/win/WideText.h"
+#include "store/Wording.h"
 
 #include <cstdio>
 
@@ -19,7 +20,7 @@ std::string SystemMessage(DWORD code) {
     char number[16];
     std::snprintf(number, sizeof number, "0x%08lX", static_cast<unsigned long>(code));
     if (text.empty()) {
-        return std::string("エラー ") + number;
+        return Fill(translate("SystemMessage", "エラー %1"), {number});
     }
     return Utf8FromWide(text) + " (" + number + ")";
 }

@@ -6,6 +6,7 @@
 #include "platform/win/CommandLine.h"
 #include "platform/win/SystemMessage.h"
 #include "platform/win/WideText.h"
+#include "store/Wording.h"
 
 #include <windows.h>
 
@@ -29,7 +30,8 @@ std::string Utf8Path(const std::filesystem::path& path) {
 
 ShellLinkResult WriteFailed(const std::filesystem::path& file, DWORD code) {
     return {ShellLink::kWriteFailed,
-            "ショートカット「" + Utf8Path(file) + "」を保存できません: " + SystemMessage(code)};
+            Fill(translate("WinShellLink", "ショートカット「%1」を保存できません: %2"),
+                 {Utf8Path(file), SystemMessage(code)})};
 }
 
 ComPtr<IShellLinkW> NewShellLink() {

@@ -38,6 +38,10 @@ QString WeekdayName(std::size_t day) {
     return QCoreApplication::translate("Weekday", kWeekdayNames.at(day));
 }
 
+QString WeekdayBoxName(std::size_t day) {
+    return QCoreApplication::translate("WeekdayBox", kWeekdayBoxNames.at(day));
+}
+
 QString ShortDateTime(double moment, double now) {
     const DateTimeFields at = DecodeDateTime(moment);
     QString text =

@@ -19,8 +19,17 @@ inline constexpr std::array<const char*, 7> kWeekdayNames = {
     QT_TRANSLATE_NOOP("Weekday", "木"), QT_TRANSLATE_NOOP("Weekday", "金"),
     QT_TRANSLATE_NOOP("Weekday", "土")};
 
+// The same names as the weekday tick boxes show them, where seven must share a row: as
+// short as a language writes them ("Su", "Mo", ...).
+inline constexpr std::array<const char*, 7> kWeekdayBoxNames = {
+    QT_TRANSLATE_NOOP("WeekdayBox", "日"), QT_TRANSLATE_NOOP("WeekdayBox", "月"),
+    QT_TRANSLATE_NOOP("WeekdayBox", "火"), QT_TRANSLATE_NOOP("WeekdayBox", "水"),
+    QT_TRANSLATE_NOOP("WeekdayBox", "木"), QT_TRANSLATE_NOOP("WeekdayBox", "金"),
+    QT_TRANSLATE_NOOP("WeekdayBox", "土")};
+
 // The short name of a weekday, 0 for Sunday, in the user's language.
 QString WeekdayName(std::size_t day);
+QString WeekdayBoxName(std::size_t day);
 
 // What an entry will do, as the editor's list and the tray icon's tip tell it.
 enum class EntryState {

@@ -89,6 +89,7 @@ TGlimButton* AddButton(QWidget* parent, QPoint at, const QString& caption) {
     ApplyStandardLook(*button, colors::kLilac);
     button->setGeometry(QRect(at, kWideGlimButtonSize));
     button->SetCaption(caption);
+    FitCaption(*button);
     return button;
 }
 

@@ -111,6 +111,34 @@ QCheckBox* AddCheckBox(QWidget* parent, const QRect& geometry, const QString& te
     return box;
 }
 
+// The weekday boxes side by side in their row, each at least `kWeekdayBoxWidth` wide and
+// kWeekdayPitch apart. A name wider than that (a translation) widens its box and moves the
+// ones after it; while the row would still run past `right`, the names are drawn a pixel
+// smaller.
+void PlaceWeekdayBoxes(const std::array<QCheckBox*, 7>& boxes, int right) {
+    constexpr int kWeekdayBoxWidth = 40;
+    while (true) {
+        std::array<QRect, 7> places;
+        int x = 8;
+        for (std::size_t day = 0; day < boxes.size(); ++day) {
+            const int width = std::max(kWeekdayBoxWidth, boxes[day]->sizeHint().width());
+            places[day] = QRect(x, kWeekdayRowTop, width, 17);
+            x += std::max(kWeekdayPitch, width + 1);
+        }
+        QFont font = boxes[0]->font();
+        if (places.back().right() < right || font.pixelSize() <= kSmallestCaptionPixelHeight) {
+            for (std::size_t day = 0; day < boxes.size(); ++day) {
+                boxes[day]->setGeometry(places[day]);
+            }
+            return;
+        }
+        font.setPixelSize(font.pixelSize() - 1);
+        for (QCheckBox* box : boxes) {
+            box->setFont(font);
+        }
+    }
+}
+
 // White while enabled; a disabled radio button keeps the greyed text of its style.
 QRadioButton* AddRadio(QWidget* parent, const QRect& geometry, const QString& text,
                        const QString& hint) {
@@ -135,6 +163,7 @@ TGlimButton* AddButton(QWidget* parent, QPoint at, const QString& caption, const
     button->setGeometry(QRect(at, kGlimButtonSize));
     button->SetCaption(caption);
     button->SetHint(hint);
+    FitCaption(*button);
     return button;
 }
 
@@ -222,12 +251,11 @@ void TfrmMain::BuildControls() {
     udMin2 = AddUpDown(Panel4, {265, 8, 15, 20}, edMin2, 0, 59);
     AddLabel(Panel4, tr("分", "time field unit"), {284, 12}, Qt::white);
     for (std::size_t day = 0; day < cbWeekdays.size(); ++day) {
-        auto* box =
-            AddCheckBox(Panel4, {8 + static_cast<int>(day) * kWeekdayPitch, kWeekdayRowTop, 40, 17},
-                        WeekdayName(day));
+        auto* box = AddCheckBox(Panel4, {}, WeekdayBoxName(day));
         box->setVisible(false);
         cbWeekdays[day] = box;
     }
+    PlaceWeekdayBoxes(cbWeekdays, Panel4->width());
 
     ybAdd = AddButton(ClientArea, {176, 24}, tr("新規作成"),
                       tr("Pagebell指定するデータを新規作成します。"));

@@ -42,6 +42,7 @@ void TfrmPopup::BuildLayout() {
     ybClose->setGeometry(QRect(kCloseButtonAt, kGlimButtonSize));
     ybClose->SetCaption(tr("閉じる"));
     ApplyStandardLook(*ybClose, colors::kTeal);
+    FitCaption(*ybClose);
     ChainTabOrder({lbUrlList, FocusTarget(ybClose)});
 
     PopupMenu1 = new QMenu(this);

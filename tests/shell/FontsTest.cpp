@@ -10,8 +10,9 @@ namespace {
 // The forms name the Windows faces; a Debian desktop with fonts-ipafont-gothic must draw them
 // with the metric-compatible IPA faces, with no configuration by the user.
 TEST(JapaneseFaces, WindowsFacesAreDrawnWithTheIpaFaces) {
-    EXPECT_EQ(QFontInfo(PGothic(12)).family(), "IPAPGothic");
-    EXPECT_EQ(QFontInfo(Gothic(15, true)).family(), "IPAGothic");
+    // Compared as the desktop names each face, which depends on the locale ("IPA Pゴシック").
+    EXPECT_EQ(QFontInfo(PGothic(12)).family(), QFontInfo(QFont("IPAPGothic")).family());
+    EXPECT_EQ(QFontInfo(Gothic(15, true)).family(), QFontInfo(QFont("IPAGothic")).family());
 }
 
 } // namespace

@@ -63,6 +63,16 @@ QStringList JapaneseTexts(QWidget& window) {
             }
         }
     }
+    // The menu bar's and the context menus' items, whether open or not.
+    for (const QMenu* menu : window.findChildren<QMenu*>()) {
+        for (const QAction* action : menu->actions()) {
+            for (const QString& text : {menu->title(), action->text(), action->statusTip()}) {
+                if (HasJapanese(text)) {
+                    texts << QStringLiteral("menu: ") + text;
+                }
+            }
+        }
+    }
     return texts;
 }
 

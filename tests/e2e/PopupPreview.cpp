@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
     const auto rowCenter = [&](int row, int nudge) {
         return rows->mapToGlobal(QPoint(40 + nudge, row * rowHeight + rowHeight / 2));
     };
-    const QString expected = QStringLiteral("タイトル：") + QString::fromUtf8(kSamples[1].key);
+    // The resting row's details, in whichever language the desktop has.
+    const QString expected = QString::fromUtf8(kSamples[1].key);
     bool announced = false;
     int ticks = 0;
     QTimer watch;
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
         ++ticks;
         if (announced)
             return;
-        if (QToolTip::isVisible() && QToolTip::text().startsWith(expected)) {
+        if (QToolTip::isVisible() && QToolTip::text().contains(expected)) {
             announced = true;
             std::printf("tooltip shown\n%s\n", QToolTip::text().toStdString().c_str());
             std::fflush(stdout);

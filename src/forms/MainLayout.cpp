@@ -47,6 +47,11 @@ QLabel* AddLabel(QWidget* parent, const QString& text, QPoint at, const QColor& 
     label->move(at);
     SetTextColor(*label, color);
     label->adjustSize();
+    // A text longer than the Japanese (a translated unit after the last field) moves in from
+    // its panel's edge rather than being cut by it.
+    if (label->geometry().right() >= parent->width() && parent->width() > 0) {
+        label->move(std::max(0, parent->width() - label->width()), at.y());
+    }
     return label;
 }
 

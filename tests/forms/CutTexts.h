@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
 #include <ostream>
 
 // Test messages show texts as a person reads them.
@@ -27,7 +28,10 @@ inline QStringList CutTexts(QWidget& window) {
         }
         if (auto* label = qobject_cast<QLabel*>(widget); label && !label->wordWrap()) {
             const int needed = label->fontMetrics().horizontalAdvance(label->text());
-            if (!label->text().isEmpty() && needed > label->contentsRect().width()) {
+            // Cut by its own width, or by the edge of the panel it stands on.
+            const int room = std::min(label->contentsRect().width(),
+                                      label->parentWidget()->width() - label->x());
+            if (!label->text().isEmpty() && needed > room) {
                 cut << label->text();
             }
         } else if (auto* push = qobject_cast<QPushButton*>(widget)) {

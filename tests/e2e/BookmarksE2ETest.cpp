@@ -99,14 +99,8 @@ TEST_F(BookmarksImport, BrowserBookmarksAreOfferedAfterTheFavoritesAndTickedOnes
     TickRow(dialog, 2); // Firefox toolbar
     TickRow(dialog, 4); // Chromium deep
     desktop.Screenshot("install-bookmarks");
-    ClickAt(desktop, dialog, 424 + 44, 400 + 12); // データの追加
-
-    const QString told = desktop.WaitForProgramWindow(kNoticeTitle, 10s);
-    ASSERT_FALSE(told.isEmpty()) << "no word about giving the entries their times";
-    desktop.PressReturnIn(told);
-    EXPECT_FALSE(desktop.WaitForProgramWindow(QStringLiteral("Pagebell"), 10s).isEmpty())
-        << "the editor did not open";
-    desktop.Screenshot("install-bookmarks-editor");
+    EXPECT_EQ(AddTickedAndOpenTheEditor(desktop, dialog, kNoticeTitle, "install-bookmarks-editor"),
+              "");
     ASSERT_TRUE(Terminate(program));
 
     TUrlList saved(clock);

@@ -62,14 +62,9 @@ TEST_F(FavoritesImport, TickedFavouritesFromTheTrayEndUpInUrlDat) {
     TickRow(dialog, 1);
     TickRow(dialog, 2);
     desktop.Screenshot("install-dialog");
-    ClickAt(desktop, dialog, 424 + 44, 400 + 12); // データの追加
-
-    const QString told = desktop.WaitForProgramWindow(QStringLiteral("お気に入りの追加"), 10s);
-    ASSERT_FALSE(told.isEmpty()) << "no word about giving the entries their times";
-    desktop.PressReturnIn(told);
-    EXPECT_FALSE(desktop.WaitForProgramWindow(QStringLiteral("Pagebell"), 10s).isEmpty())
-        << "the editor did not open";
-    desktop.Screenshot("install-editor");
+    EXPECT_EQ(AddTickedAndOpenTheEditor(desktop, dialog, QStringLiteral("お気に入りの追加"),
+                                        "install-editor"),
+              "");
     ASSERT_TRUE(Terminate(program));
 
     TUrlList saved(clock);
@@ -99,14 +94,9 @@ TEST_F(FavoritesImport, OnAnEnglishDesktopTheSameStepsSpeakEnglish) {
     desktop.Run("xdotool", {"windowactivate", "--sync", dialog});
     TickRow(dialog, 1);
     desktop.Screenshot("install-dialog-en");
-    ClickAt(desktop, dialog, 424 + 44, 400 + 12); // Add to list
-
-    const QString told = desktop.WaitForProgramWindow(QStringLiteral("Add favourites"), 10s);
-    ASSERT_FALSE(told.isEmpty()) << "no word about giving the entries their times";
-    desktop.PressReturnIn(told);
-    EXPECT_FALSE(desktop.WaitForProgramWindow(QStringLiteral("Pagebell"), 10s).isEmpty())
-        << "the editor did not open";
-    desktop.Screenshot("install-editor-en");
+    EXPECT_EQ(AddTickedAndOpenTheEditor(desktop, dialog, QStringLiteral("Add favourites"),
+                                        "install-editor-en"),
+              "");
     ASSERT_TRUE(Terminate(program));
     TUrlList saved(clock);
     saved.LoadUrlFile(desktop.UrlDat());

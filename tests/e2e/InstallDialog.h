@@ -2,6 +2,8 @@
 
 #include "e2e/DesktopSession.h"
 
+#include <string>
+
 namespace pagebell::e2e {
 
 // Clicks inside a window, at a point of its client area.
@@ -22,6 +24,25 @@ inline void TickInstallRow(DesktopSession& desktop, const QString& dialog, int r
         desktop.Run("xdotool", {"key", "--window", dialog, "Down"});
     }
     desktop.Run("xdotool", {"key", "--window", dialog, "space"});
+}
+
+// The user presses the dialog's データの追加 (Add to list), answers the word that follows (titled
+// `noticeTitle`) with Return, and the editor opens for the new entries' times; its picture is
+// taken as `picture`. Empty when all went so, else what did not happen.
+inline std::string AddTickedAndOpenTheEditor(DesktopSession& desktop, const QString& dialog,
+                                             const QString& noticeTitle, const QString& picture) {
+    using namespace std::chrono_literals;
+    ClickAt(desktop, dialog, 424 + 44, 400 + 12);
+    const QString told = desktop.WaitForProgramWindow(noticeTitle, 10s);
+    if (told.isEmpty()) {
+        return "no word about giving the entries their times";
+    }
+    desktop.PressReturnIn(told);
+    if (desktop.WaitForProgramWindow(QStringLiteral("Pagebell"), 10s).isEmpty()) {
+        return "the editor did not open";
+    }
+    desktop.Screenshot(picture);
+    return {};
 }
 
 } // namespace pagebell::e2e

@@ -8,6 +8,7 @@
 #include "forms/Popup.h"
 #include "forms/WhileInstallShown.h"
 #include "platform/UiLanguage.h"
+#include "translations/JapaneseText.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -23,17 +24,6 @@ namespace {
 
 using testing::HasSubstr;
 using testing::IsEmpty;
-
-bool HasJapanese(const QString& text) {
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if ((u >= 0x3000 && u <= 0x30FF) || (u >= 0x4E00 && u <= 0x9FFF) ||
-            (u >= 0xFF00 && u <= 0xFFEF)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // Every text a user can see or hear in the window that is still Japanese.
 QStringList JapaneseTexts(QWidget& window) {

@@ -1,5 +1,6 @@
 // The English translation keeps up with the program: every text the user can read is marked
 // for translation, the translation file holds exactly the marked texts, and each is translated.
+#include "translations/JapaneseText.h"
 #include "translations/SourceTexts.h"
 
 #include <QDir>
@@ -75,17 +76,6 @@ QSet<QString> Placeholders(const QString& text) {
 // "終了(&E)" has a mnemonic; "&&" is a plain ampersand.
 bool HasMnemonic(const QString& text) {
     return QString(text).remove(QStringLiteral("&&")).contains(u'&');
-}
-
-bool HasJapanese(const QString& text) {
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if ((u >= 0x3040 && u <= 0x30FF) || (u >= 0x4E00 && u <= 0x9FFF) ||
-            (u >= 0xFF61 && u <= 0xFF9F)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 TEST(Translations, EveryTextHasAFinishedEnglishTranslation) {

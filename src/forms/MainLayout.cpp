@@ -196,7 +196,7 @@ void TfrmMain::BuildControls() {
     QFont urlFont = Gothic(15, true);
     urlFont.setItalic(true);
     Label2->setFont(urlFont);
-    Label2->resize(27, 15);
+    Label2->resize(std::max(27, Label2->sizeHint().width()), 15); // wider only for a wider face
 
     edUrl = AddEdit(ClientArea, {272, 32, 321, 20});
     edUrl->setEnabled(false);

@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QFont>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QTranslator>
@@ -57,7 +56,7 @@ QString ProportionalFace() {
 }
 
 QString FixedFace() {
-    return desktopFaces ? QFontDatabase::systemFont(QFontDatabase::FixedFont).family()
+    return desktopFaces ? QGuiApplication::font().family()
                         : QStringLiteral("ＭＳ ゴシック"); // untranslated: a face
 }
 

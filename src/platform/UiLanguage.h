@@ -19,7 +19,7 @@ UiLanguage InstallUiLanguage();
 
 // The faces the windows are drawn in. Japanese asks for "ＭＳ Ｐゴシック" (proportional) and
 // "ＭＳ ゴシック" (fixed), which the desktop maps to its Japanese faces; English gets the desktop's
-// own UI face and fixed face.
+// UI face for both, as the Japanese faces are the plain faces of Japanese windows.
 QString ProportionalFace();
 QString FixedFace();
 

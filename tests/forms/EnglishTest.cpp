@@ -80,6 +80,7 @@ TEST_F(InEnglish, TheWindowsUseTheDesktopsFace) {
     EXPECT_EQ(QFontInfo(Editor().ybKaku->ShownFont().font).family().toStdString(),
               desktopFace.toStdString());
     EXPECT_EQ(QFontInfo(PGothic(12)).family().toStdString(), desktopFace.toStdString());
+    EXPECT_EQ(QFontInfo(Gothic(15, true)).family().toStdString(), desktopFace.toStdString());
 }
 
 // Each kind of schedule shows its own panel: every one of them is looked at.

@@ -57,15 +57,13 @@ QFont Fitted(QFont font, const QString& caption, int room) {
 void FitCaption(TGlimButton& button) {
     const QString caption = QString(button.Caption()).remove(u'&');
     const int room = button.width() - 2 * button.GetBtnBevel();
-    CaptionFont hoji = button.GetHojiFont();
-    hoji.font = Fitted(hoji.font, caption, room);
-    button.SetHojiFont(hoji);
-    CaptionFont active = button.GetActiveFont();
-    active.font = Fitted(active.font, caption, room);
-    button.SetActiveFont(active);
-    CaptionFont focus = button.GetFocusFont();
-    focus.font = Fitted(focus.font, caption, room);
-    button.SetFocusFont(focus);
+    const auto fitted = [&](CaptionFont look) {
+        look.font = Fitted(look.font, caption, room);
+        return look;
+    };
+    button.SetHojiFont(fitted(button.GetHojiFont()));
+    button.SetActiveFont(fitted(button.GetActiveFont()));
+    button.SetFocusFont(fitted(button.GetFocusFont()));
 }
 
 } // namespace pagebell

@@ -271,6 +271,18 @@ TEST_F(BrowserBookmarksTest, OnlyWebAddressesAreOfferedAndTheyFitInAscii) {
         {"https?://q.example/", std::nullopt},
         {"http:relative", std::nullopt},
         {"", std::nullopt},
+        {"https://[:/", std::nullopt},         // an IPv6 host never closed
+        {"HTTPS://EXAMPLE.(OM", std::nullopt}, // a host with a character no host holds
+        {"https://\\ample/", std::nullopt},    // a backslash for a host
+        {"https://a-.example/", std::nullopt}, // a label ending in a hyphen
+        {"https://a..example/", std::nullopt}, // an empty label
+        {"https://example.com:65536/", std::nullopt},
+        {"https://example.com:80:80/", std::nullopt},
+        {"https://192.168.0.1:8080/x", "https://192.168.0.1:8080/x"},
+        {"https://ex_ample.example/", "https://ex_ample.example/"},
+        {"https://example.com/%7e?q=a%20b", "https://example.com/%7e?q=a%20b"},
+        {"https://example.com/q?a=|b^", "https://example.com/q?a=%7Cb%5E"}, // escaped, kept
+        {"https://example.com/100%", "https://example.com/100%25"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(WebAddress(QString::fromUtf8(c.address)), c.offered) << c.address;

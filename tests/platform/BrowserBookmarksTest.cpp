@@ -351,6 +351,7 @@ TEST_F(BrowserBookmarksTest, MissingAndDamagedProfilesAreReportedAndTheRestStill
               "[Profile4]\nName=elsewhere\nIsRelative=0\nPath=" +
                   (folder.Path() / "elsewhere").string() +
                   "\n\n[Profile5]\nName=again\nIsRelative=1\nPath=good/\n\n"
+                  "[Profile6]\nName=unanchored\nIsRelative=0\nPath=good\n\n"
                   "[General]\nVersion=2\n");
     PlacesTree good;
     good.menu = {Item::Bookmark("Good", "https://good.example/")};
@@ -373,15 +374,17 @@ TEST_F(BrowserBookmarksTest, MissingAndDamagedProfilesAreReportedAndTheRestStill
                                                Bookmark{"Elsewhere", "https://elsewhere.example/"},
                                                Bookmark{"Chromium", "https://chromium.example/"},
                                                Bookmark{"Chrome", "https://chrome.example/"}));
-    ASSERT_EQ(harvest.problems.size(), 5u) << testing::PrintToString(harvest.problems);
+    ASSERT_EQ(harvest.problems.size(), 6u) << testing::PrintToString(harvest.problems);
     EXPECT_THAT(harvest.problems[0], HasSubstr((firefox / "gone").string()));
     EXPECT_THAT(harvest.problems[0], HasSubstr("ありません"));
     EXPECT_THAT(harvest.problems[1], HasSubstr("Profile3"));
-    EXPECT_THAT(harvest.problems[2], HasSubstr(".var/app/org.mozilla.firefox"));
-    EXPECT_THAT(harvest.problems[3], HasSubstr((firefox / "broken/places.sqlite").string()));
-    EXPECT_THAT(harvest.problems[3], HasSubstr("not a database"));
-    EXPECT_THAT(harvest.problems[4], HasSubstr("Profile 1/Bookmarks"));
-    EXPECT_THAT(harvest.problems[4], HasSubstr("JSON"));
+    // Not marked relative, yet no absolute path: it names no place of its own.
+    EXPECT_THAT(harvest.problems[2], HasSubstr("Profile6"));
+    EXPECT_THAT(harvest.problems[3], HasSubstr(".var/app/org.mozilla.firefox"));
+    EXPECT_THAT(harvest.problems[4], HasSubstr((firefox / "broken/places.sqlite").string()));
+    EXPECT_THAT(harvest.problems[4], HasSubstr("not a database"));
+    EXPECT_THAT(harvest.problems[5], HasSubstr("Profile 1/Bookmarks"));
+    EXPECT_THAT(harvest.problems[5], HasSubstr("JSON"));
 }
 
 // A fresh Firefox makes two profiles, one of them never used: it has no database yet.

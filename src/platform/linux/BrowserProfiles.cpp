@@ -105,15 +105,18 @@ void FirefoxProfiles(const fs::path& root, std::set<fs::path>& seen,
             continue;
         }
         fs::path folder = path.get();
-        if (relative && std::string_view(relative.get()) == "1") {
-            if (!StaysInside(folder)) {
-                problems.push_back(
-                    QCoreApplication::translate(
-                        "BrowserProfiles", "%1: 「%2」の[%3]のPathがフォルダの外を指しています")
-                        .arg(QString::fromLatin1(kFirefox), Shown(ini), QString::fromUtf8(*group))
-                        .toStdString());
-                continue;
-            }
+        const bool isRelative = relative && std::string_view(relative.get()) == "1";
+        // A path not marked relative is a place of its own; one that is not absolute would be
+        // taken from wherever the program happens to run, and Firefox does not use it either.
+        if (isRelative ? !StaysInside(folder) : !folder.is_absolute()) {
+            problems.push_back(
+                QCoreApplication::translate("BrowserProfiles",
+                                            "%1: 「%2」の[%3]のPathがフォルダの外を指しています")
+                    .arg(QString::fromLatin1(kFirefox), Shown(ini), QString::fromUtf8(*group))
+                    .toStdString());
+            continue;
+        }
+        if (isRelative) {
             folder = root / folder;
         }
         std::error_code error;

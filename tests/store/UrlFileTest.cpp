@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace pagebell {
 namespace {
 
@@ -263,6 +265,43 @@ TEST_F(UrlFileTest, DamagedFieldsAreReportedWithTheirPlace) {
             EXPECT_THAT(error.what(), HasSubstr(damage.message)) << damage.what;
         }
         EXPECT_EQ(list.Count(), damage.entriesKept) << damage.what;
+    }
+}
+
+// A count read from a damaged file sizes nothing: 2^31 - 1 entries claimed in a file of 70
+// bytes, which hold the header and one record, load that record and then fail where the bytes
+// end, from the disk as from memory. Memory sized by the count (hundreds of gigabytes) would
+// throw std::bad_alloc instead, or stop the test under the sanitizers.
+TEST_F(UrlFileTest, CountFarBeyondTheBytesLoadsOnlyWhatTheyHold) {
+    TUrlList one(clock);
+    one.AddKey("")->SetActive(1);
+    std::string bytes = Save(one);
+    ASSERT_EQ(bytes.size(), 70u);
+    bytes.replace(4, 4, "\xff\xff\xff\x7f");
+    const fs::path path = folder / "url.dat";
+    Spit(path, bytes);
+
+    const struct {
+        const char* from;
+        std::function<void(TUrlList&)> load;
+    } ways[] = {
+        {"the disk", [&](TUrlList& list) { list.LoadUrlFile(path); }},
+        {"memory",
+         [&](TUrlList& list) {
+             ByteReader in(bytes, Utf8FromPath(path));
+             list.LoadUrls(in);
+         }},
+    };
+    for (const auto& way : ways) {
+        TUrlList list(clock);
+        try {
+            way.load(list);
+            ADD_FAILURE() << "from " << way.from << ": loaded";
+        } catch (const StoreError& error) {
+            EXPECT_THAT(error.what(), HasSubstr("途中でファイルが終わっています")) << way.from;
+        }
+        ASSERT_EQ(list.Count(), 1) << "from " << way.from;
+        EXPECT_EQ(list.UrlAt(0)->Active(), 1) << "from " << way.from;
     }
 }
 

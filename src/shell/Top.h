@@ -145,7 +145,12 @@ private:
     bool OpenDueEntry(TUrl* url, QString& failure);
     // One pass of the dispatcher, from any of its timers.
     void RunPass(const char* why);
-    bool WallClockJumped();
+    struct ClockJump {
+        bool wall = false;    // the wall clock moved otherwise than time passed
+        bool setBack = false; // the real-time clock was set back
+    };
+    ClockJump ReadClocks();
+    void RearmFromThePresent();
     // Tells the user why a due entry did not open, once until an entry opens again.
     void TellLaunchFailure(const QString& reason);
     // Names the entries that were disarmed because they would open again at once.
@@ -166,8 +171,10 @@ private:
     std::optional<EntryScan> lastScan_;
     // Wall and steady clocks at the last pass, to tell a jump of the wall clock.
     double lastWallSeconds_ = 0;
+    double lastRealSeconds_ = 0;
     double lastSteadySeconds_ = 0;
     bool clocksRead_ = false;
+    bool clockSetBack_ = false;
 };
 
 } // namespace pagebell

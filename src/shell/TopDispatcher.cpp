@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace pagebell {
 namespace {
@@ -75,9 +76,12 @@ void TfrmTop::CheckAtOnce() {
 }
 
 void TfrmTop::RunPass(const char* why) {
-    if (WallClockJumped()) {
+    const ClockJump jump = ReadClocks();
+    if (jump.wall) {
         qCDebug(lcDispatcher, "the wall clock jumped");
     }
+    // Kept for the pass that runs, should this one be skipped.
+    clockSetBack_ = clockSetBack_ || jump.setBack;
     if (ticking_) {
         // A pass runs the event loop while the popup grows or waiting events go through; it
         // arms the wake-up again when it ends, so nothing is missed.
@@ -114,6 +118,9 @@ void TfrmTop::RunPass(const char* why) {
     // After a pass that opened or handed over entries, what waited meanwhile runs while the
     // editor is still disabled. A pass that found nothing took microseconds: what waits runs
     // as the event loop gets it back, without a poll of the event queue every minute.
+    if (std::exchange(clockSetBack_, false)) {
+        RearmFromThePresent();
+    }
     if (CheckDueEntries() > 0) {
         app_.services.pump.ProcessMessages();
     }
@@ -143,15 +150,48 @@ void TfrmTop::ArmWakeUp() {
 
 // The timers count on the steady clock while entries are due by the wall clock: after the
 // wall clock is set, or the time zone or daylight saving changes, the wake-up is armed anew.
-bool TfrmTop::WallClockJumped() {
-    const double wall = app_.services.clock.Now() * kSecondsPerDay;
-    const double steady = app_.services.clock.SteadySeconds();
-    const bool jumped = clocksRead_ && std::abs((wall - lastWallSeconds_) -
-                                                (steady - lastSteadySeconds_)) > kClockJumpSeconds;
+// A clock set back is told apart from a zone's change by the real-time clock, which the zone
+// does not move.
+TfrmTop::ClockJump TfrmTop::ReadClocks() {
+    const Clock& clock = app_.services.clock;
+    const double wall = clock.Now() * kSecondsPerDay;
+    const double real = clock.RealSeconds();
+    const double steady = clock.SteadySeconds();
+    ClockJump jump;
+    if (clocksRead_) {
+        const double elapsed = steady - lastSteadySeconds_;
+        jump.wall = std::abs((wall - lastWallSeconds_) - elapsed) > kClockJumpSeconds;
+        jump.setBack = (real - lastRealSeconds_) - elapsed < -kClockJumpSeconds;
+    }
     lastWallSeconds_ = wall;
+    lastRealSeconds_ = real;
     lastSteadySeconds_ = steady;
     clocksRead_ = true;
-    return jumped;
+    return jump;
+}
+
+// An entry that fired while the clock read later than it reads now was re-armed from that
+// later moment: left so, a daily entry would skip the real days in between and an interval
+// entry would stall for as long as the clock went back. Each repeating entry is armed again
+// from the present, as if it had not fired in what is now the future.
+void TfrmTop::RearmFromThePresent() {
+    const double now = app_.services.clock.Now();
+    QStringList rearmed;
+    for (int i = 0; i < UrlList->Count(); ++i) {
+        TUrl* url = UrlList->UrlAt(i);
+        if (url->Active() == 0 || url->IsHeld() || (url->Kind != 1 && url->Kind != 2)) {
+            continue;
+        }
+        const double next = url->CalcNextTime(now);
+        if (next != 0 && IsLater(url->GetNextTime(), next)) {
+            url->SetNextTime(next);
+            rearmed << FromCp932(url->KeyName);
+        }
+    }
+    if (!rearmed.isEmpty()) {
+        qCDebug(lcDispatcher, "re-armed from the present: %s", qUtf8Printable(rearmed.join(u' ')));
+        SaveUrls();
+    }
 }
 
 int TfrmTop::CountDueEntries() {

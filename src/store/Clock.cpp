@@ -53,6 +53,10 @@ double SystemClock::SecondsUntil(double at) const {
     return RealSecondsUntil(UnixSecondsNow(), at);
 }
 
+double SystemClock::RealSeconds() const {
+    return UnixSecondsNow();
+}
+
 double RealSecondsUntil(double unixSeconds, double at) {
     const long offsetNow = OffsetAt(unixSeconds);
     // A date outside the calendar's years is counted on the wall clock.

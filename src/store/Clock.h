@@ -16,6 +16,9 @@ public:
     // saving begins or ends they differ from the wall clock's own difference by the hour that
     // is skipped or repeated.
     virtual double SecondsUntil(double at) const = 0;
+    // Seconds since 1970-01-01 UTC on the real-time clock: it moves when the clock is set, but
+    // not when the time zone or daylight saving changes what the wall clock reads.
+    virtual double RealSeconds() const = 0;
 };
 
 // The local wall-clock time of this machine, from the C library's time zone rules.
@@ -24,6 +27,7 @@ public:
     double Now() const override;
     double SteadySeconds() const override;
     double SecondsUntil(double at) const override;
+    double RealSeconds() const override;
 };
 
 // The real seconds from the instant `unixSeconds` (seconds since 1970 UTC) until the local
@@ -31,8 +35,9 @@ public:
 // forward is passed at the instant they do.
 double RealSecondsUntil(double unixSeconds, double at);
 
-// A clock that says whatever it was last told. Advance lets time pass; Set makes the wall
-// clock jump, as a manual change or a time-zone change would.
+// A clock that says whatever it was last told. Advance lets time pass; Set makes the clock
+// jump, as setting it by hand would; ShiftZone moves the wall clock alone, as a change of time
+// zone would.
 class FakeClock final : public Clock {
 public:
     explicit FakeClock(double now = 0.0) : now_(now) {}
@@ -49,7 +54,12 @@ public:
         }
         return seconds;
     }
-    void Set(double now) { now_ = now; }
+    double RealSeconds() const override { return real_; }
+    void Set(double now) {
+        real_ += (now - now_) * 86400.0;
+        now_ = now;
+    }
+    void ShiftZone(double now) { now_ = now; }
     // At the local moment `at` the wall clock is put forward by `seconds` (back when negative).
     void SetClockChange(double at, double seconds) {
         changeAt_ = at;
@@ -58,11 +68,13 @@ public:
     void Advance(double days) {
         now_ += days;
         steady_ += days * 86400.0;
+        real_ += days * 86400.0;
     }
 
 private:
     double now_;
     double steady_ = 0;
+    double real_ = 1.8e9; // some moment in 2027
     double changeAt_ = 0;
     double changeSeconds_ = 0;
 };

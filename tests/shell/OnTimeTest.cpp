@@ -169,7 +169,7 @@ TEST_F(OnTime, JumpForwardFiresEachMissedEntryOnce) {
 
 TEST_F(OnTime, JumpBackwardFiresNothingTwice) {
     Entry("once", 0, start + 30 * kSecond);
-    Entry("hourly", 1, start + 30 * kSecond)->IntervalType = 1;
+    Entry("other", 0, start + 40 * kSecond);
     clock.Advance(kMinute);
     Top().Timer1Timer();
     ASSERT_EQ(PopupKeys().size(), 2u);
@@ -184,6 +184,51 @@ TEST_F(OnTime, JumpBackwardFiresNothingTwice) {
     }
     EXPECT_EQ(PopupKeys().size(), 2u);
     EXPECT_TRUE(launcher.launches.empty());
+    EXPECT_EQ(Top().UrlList->GetUrl("once")->Active(), 0);
+    EXPECT_EQ(Top().UrlList->GetUrl("other")->Active(), 0);
+}
+
+// The clock runs two days ahead, entries fire there, and it is set right again. What fired
+// "in the future" is armed again from the present: the daily entry opens tomorrow, not in three
+// days, and the two-minute entry in two minutes, not after the two days. A change of time zone
+// moves the wall clock alone and re-arms nothing: on the night daylight saving ends, the hour
+// that comes twice must not open a daily page twice.
+TEST_F(OnTime, ClockSetBackArmsRepeatingEntriesFromThePresent) {
+    struct Case {
+        bool zoneChange;
+        double daily;       // the daily entry's next time after the change, from `start`
+        double twoMinutely; // the same for the two-minute entry
+    };
+    for (const Case c : {Case{false, 1, 1 * kHour + 2 * kMinute},
+                         Case{true, 3, 2 + 30 * kSecond + 2 * kMinute}}) {
+        SCOPED_TRACE(c.zoneChange ? "zone change" : "clock set back");
+        Top().UrlList->FreeUrls();
+        clock.Set(start);
+        Top().Timer1Timer();
+        TUrl* daily = Entry("daily at nine", 2, start + 1); // the fixture's clock stands at 09:00
+        TUrl* often = Entry("every two minutes", 1, start + 2 * kMinute);
+        often->Interval = 2;
+        TUrl* once = Entry("once", 0, start + 1.5);
+
+        clock.Set(start + 2 + 30 * kSecond); // two days ahead
+        Top().CheckAtOnce();
+        ASSERT_NEAR(daily->GetNextTime(), start + 3, kSecond);
+        ASSERT_NEAR(often->GetNextTime(), start + 2 + 30 * kSecond + 2 * kMinute, kSecond);
+        ASSERT_EQ(once->Active(), 0);
+
+        if (c.zoneChange) {
+            clock.ShiftZone(start + kHour);
+        } else {
+            clock.Set(start + kHour);
+        }
+        Top().CheckAtOnce();
+        EXPECT_NEAR(daily->GetNextTime(), start + c.daily, kSecond);
+        EXPECT_NEAR(often->GetNextTime(), start + c.twoMinutely, kSecond);
+        EXPECT_EQ(once->Active(), 0);
+        TUrlList saved(clock);
+        saved.LoadUrlFile(UrlDat());
+        EXPECT_NEAR(saved.GetUrl("daily at nine")->GetNextTime(), start + c.daily, kSecond);
+    }
 }
 
 } // namespace

@@ -104,6 +104,7 @@ public:
     double Now() const override { return LocalDays(utc); }
     double SteadySeconds() const override { return utc - start_; }
     double SecondsUntil(double at) const override { return UtcSeconds(at) - utc; }
+    double RealSeconds() const override { return utc; }
     double utc; // seconds since 1970-01-01 00:00 UTC
 
 private:

@@ -1,32 +1,17 @@
 #include "platform/TimeEvents.h"
 
+#include "platform/linux/ClockSetWatch.h"
+
 #include <QDBusConnection>
 #include <QObject>
 #include <QSocketNotifier>
 
 #include <cerrno>
 #include <cstdint>
-#include <sys/timerfd.h>
 #include <unistd.h>
 
 namespace pagebell {
 namespace {
-
-// A timer far in the future on the real-time clock that the kernel cancels whenever the
-// clock is set: reading it then fails with ECANCELED.
-int OpenClockSetWatch() {
-    const int fd = ::timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
-    if (fd < 0) {
-        return -1;
-    }
-    itimerspec far{};
-    far.it_value.tv_sec = INT32_MAX;
-    if (::timerfd_settime(fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &far, nullptr) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 class LinuxTimeEvents final : public QObject, public TimeEvents {
     Q_OBJECT
@@ -62,11 +47,18 @@ private:
         notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
         connect(notifier_.get(), &QSocketNotifier::activated, this, [this] {
             std::uint64_t expirations = 0;
-            if (::read(fd_, &expirations, sizeof expirations) < 0 && errno == ECANCELED) {
-                // The watch is used up once cancelled; set up a new one for the next change.
+            const bool cancelled =
+                ::read(fd_, &expirations, sizeof expirations) < 0 && errno == ECANCELED;
+            // Used up once cancelled: a new watch waits for the next change. One that expired
+            // after a year of running is set a year ahead again.
+            if (cancelled) {
                 notifier_.reset();
                 ::close(fd_);
                 WatchClockSet();
+            } else if (expirations > 0) {
+                ArmClockSetWatch(fd_);
+            }
+            if (cancelled) {
                 onChange_();
             }
         });

@@ -105,6 +105,15 @@
     </message>
 </context>
 <context>
+    <name>DataFolderNotice</name>
+    <message>
+        <source>Pagebellのフォルダ「%1」には、ほかのユーザーも書き込めます。
+ほかのユーザーに予定を変えられないよう、データはあなた専用のフォルダ「%2」に保存します。</source>
+        <translation>Other users can write to Pagebell’s folder “%1”.
+So that nobody else can change your schedule, your data is kept in your own folder “%2”.</translation>
+    </message>
+</context>
+<context>
     <name>FileIo</name>
     <message>
         <source>ディスクの空き容量が足りません</source>
@@ -117,6 +126,10 @@
     <message>
         <source>ファイルが大きすぎます</source>
         <translation>the file is too large</translation>
+    </message>
+    <message>
+        <source>通常のファイルではありません</source>
+        <translation>it is not a regular file</translation>
     </message>
     <message>
         <source>アクセスが許可されていません</source>

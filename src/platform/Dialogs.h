@@ -10,7 +10,7 @@ enum class MessageIcon { Error, Information };
 enum class MessageButtons { Ok, YesNo };
 enum class MessageAnswer { Ok, Yes, No };
 // What the program tells without waiting for an answer; each kind has one box at most.
-enum class NoticeKind { SaveFailed, LaunchFailed, EntryStopped };
+enum class NoticeKind { SaveFailed, LaunchFailed, EntryStopped, DataFolderChosen };
 
 // The program's modal boxes. Forms ask through this service so tests can answer for the user.
 class Dialogs {

@@ -38,7 +38,9 @@ QtDialogs::~QtDialogs() {
 void QtDialogs::Notify(NoticeKind kind, const QString& text, const QString& caption) {
     QPointer<QMessageBox>& box = notices_[kind];
     if (!box) {
-        box = new QMessageBox(QMessageBox::Critical, caption, text);
+        const auto icon = kind == NoticeKind::DataFolderChosen ? QMessageBox::Information
+                                                               : QMessageBox::Critical;
+        box = new QMessageBox(icon, caption, text);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowModality(Qt::NonModal);
         box->setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "platform/TrayIcon.h"
 #include "shell/AppIcon.h"
+#include "shell/DataFolderNotice.h"
 #include "shell/HintSettings.h"
 #include "store/DateTime.h"
 #include "store/PathText.h"
@@ -78,6 +79,7 @@ void TfrmTop::FormCreate() {
         SaveRefusal = QString::fromStdString(error.what());
         app_.services.dialogs.ShowError(SaveRefusal + NotSaved(), QStringLiteral("Pagebell"));
     }
+    TellWhereDataIsKept(app_.services.paths, app_.services.dialogs);
     UpdateTrayTip();
     ApplyHintSettings();
 }

@@ -32,24 +32,30 @@ std::string Describe(OsError error) {
     }
 }
 
-// A new file keeps the permissions of the one it replaces; a first one is rw-r--r--.
-constexpr fs::perms kFirstFilePermissions =
-    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
-
 } // namespace
 
 FileReader::FileReader(const fs::path& path) : path_(path) {
-    OsError error;
-    file_ = OsFile::OpenToRead(path, error);
-    if (!file_.IsOpen()) {
+    const auto failFor = [&](const std::string& reason) {
         throw FileAccessError(Fill(translate("FileIo", "ファイル「%1」を開けません: %2"),
-                                   {Utf8FromPath(path), Describe(error)}));
+                                   {Utf8FromPath(path), reason}));
+    };
+    const auto fail = [&](OsError error) { failFor(Describe(error)); };
+    OsError error;
+    file_ = OsFile::OpenToReadWithoutWaiting(path, error);
+    if (!file_.IsOpen()) {
+        fail(error);
     }
-    // The size only shapes the first read; a file whose size cannot be told is read all the same.
     OsFileFacts facts;
-    if (const OsError unknown = file_.Facts(facts); !unknown) {
-        sizeAtOpen_ = static_cast<std::size_t>(facts.size);
+    if (const OsError unknown = file_.Facts(facts)) {
+        fail(unknown);
     }
+    if (!facts.regular) {
+        failFor(translate("FileIo", "通常のファイルではありません"));
+    }
+    if (facts.size > kLargestFile) {
+        fail(TooLargeFileError());
+    }
+    sizeAtOpen_ = static_cast<std::size_t>(facts.size);
 }
 
 std::size_t FileReader::Read(char* into, std::size_t room) {
@@ -119,11 +125,14 @@ std::string ReadRegularFileStart(const fs::path& path, std::size_t limit) {
     return bytes;
 }
 
+// A file that is a symbolic link is saved where the link points, so the link stays a link and
+// what it points to is what changes.
 void WriteFileAtomically(const fs::path& path, std::string_view bytes) {
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    const fs::path target = FollowLinks(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : ".";
     // Appended piece by piece: GCC 12 at -O3 takes "." + string for an overlapping copy.
     std::string name(1, '.');
-    name += Utf8FromPath(path.filename());
+    name += Utf8FromPath(target.filename());
     name += '.';
     fs::path temporary = folder / PathFromUtf8(name);
     const auto fail = [&](OsError error) {
@@ -139,7 +148,9 @@ void WriteFileAtomically(const fs::path& path, std::string_view bytes) {
     }
     error = file.WriteAll(bytes);
     if (!error) {
-        error = file.SetPermissions(PermissionsOf(path).value_or(kFirstFilePermissions));
+        // A new file keeps the permissions of the one it replaces; a first one gets what the
+        // user's umask gives new files.
+        error = file.SetPermissions(PermissionsOf(target).value_or(NewFilePermissions()));
     }
     if (!error) {
         error = file.FlushToDisk();
@@ -148,7 +159,7 @@ void WriteFileAtomically(const fs::path& path, std::string_view bytes) {
         error = file.Close();
     }
     if (!error) {
-        error = ReplaceFile(temporary, path);
+        error = ReplaceFile(temporary, target);
     }
     if (error) {
         RemoveFile(temporary);

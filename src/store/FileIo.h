@@ -3,6 +3,7 @@
 #include "store/OsFile.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -10,9 +11,12 @@
 namespace pagebell {
 
 // A file open for reading front to back in pieces. FileAccessError when it cannot be opened
-// or read.
+// or read, or is no regular file or larger than kLargestFile: a pipe or a device named like
+// a data file is never waited on.
 class FileReader {
 public:
+    static constexpr std::uintmax_t kLargestFile = std::uintmax_t{1} << 30;
+
     explicit FileReader(const std::filesystem::path& path);
 
     // Up to `room` more bytes into `into`; 0 at the end of the file.

@@ -32,4 +32,7 @@ std::string SystemWording(OsError error);
 // device where a regular file is read.
 OsError WrongKindOfFileError();
 
+// The system's error for a file larger than the program reads.
+OsError TooLargeFileError();
+
 } // namespace pagebell

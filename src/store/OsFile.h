@@ -58,6 +58,14 @@ private:
 // The permissions of the file at `path` (a symbolic link followed); empty when there is none.
 std::optional<std::filesystem::perms> PermissionsOf(const std::filesystem::path& path);
 
+// The permissions a program's new file gets on this system: on Linux, read and write for all
+// less what the user's umask withholds (rw------- for a umask of 077).
+std::filesystem::perms NewFilePermissions();
+
+// The file that `path` names once every symbolic link on the way is followed: `path` itself
+// when it is no link, or when the links go round or deeper than the system follows them.
+std::filesystem::path FollowLinks(const std::filesystem::path& path);
+
 // Renames `from` to `to` in one step, replacing any file named `to`.
 OsError ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
 

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #ifndef PAGEBELL_APP_ID
@@ -195,14 +196,29 @@ protected:
         std::error_code ignored;
         fs::remove_all(root_, ignored);
     }
+    // rwxr-xr-x whatever the umask, so that only the cases that open a folder to others do.
     fs::path Made(const fs::path& relative) {
         fs::create_directories(root_ / relative);
+        fs::permissions(root_ / relative, fs::perms::owner_all | fs::perms::group_read |
+                                              fs::perms::group_exec | fs::perms::others_read |
+                                              fs::perms::others_exec);
         return root_ / relative;
     }
     // Root may write anywhere, so for root this folder counts as writable.
     fs::path ReadOnly(const fs::path& relative) {
         const fs::path folder = Made(relative);
         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        return folder;
+    }
+    fs::path Opened(const fs::path& relative, unsigned mode) {
+        const fs::path folder = Made(relative);
+        fs::permissions(folder, static_cast<fs::perms>(mode));
+        return folder;
+    }
+    fs::path WithFile(const fs::path& relative, const char* name, unsigned mode) {
+        const fs::path folder = Made(relative);
+        std::ofstream(folder / name) << "planted";
+        fs::permissions(folder / name, static_cast<fs::perms>(mode));
         return folder;
     }
     void MenuEntry(const fs::path& share) {
@@ -235,11 +251,45 @@ TEST_F(DataFolder, PortableCopyKeepsItsFilesBesideItselfAndInstalledCopyInTheDat
         {"a folder that is gone", root_ / "gone", false},
         {"a folder its user may not write to", ReadOnly("read-only"), ::geteuid() == 0},
         {"no folder at all", fs::path(), false},
+        {"a sticky folder everyone may write to", Opened("shared tmp", 01777), false},
+        {"a folder its group may write to", Opened("group share", 0775), false},
+        {"a folder whose url.dat its group may write to",
+         WithFile("open url.dat", "url.dat", 0620), false},
+        {"a folder whose lock file others may write to",
+         WithFile("open lock", ".pagebell.lock", 0602), false},
+        {"a folder whose url.dat is the user's own", WithFile("own url.dat", "url.dat", 0600),
+         true},
     };
     for (const Case& c : cases) {
         const fs::path expected = c.beside ? c.folder : dataHome / "pagebell";
         EXPECT_EQ(DataFolderFor(c.folder, dataHome), expected) << c.what;
     }
+}
+
+// A file another user owns marks a folder that is not the user's alone (root can make one).
+TEST_F(DataFolder, PortableCopyBesideAnotherUsersFileKeepsItsDataInTheDataHome) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a file to another user";
+    }
+    const fs::path folder = WithFile("planted", "url.dat", 0644);
+    ASSERT_EQ(::chown((folder / "url.dat").c_str(), 65534, 65534), 0);
+    const fs::path dataHome = root_ / "home/.local/share";
+    const DataFolderChoice choice = ChooseDataFolder(folder, dataHome);
+    EXPECT_EQ(choice.folder, dataHome / "pagebell");
+    EXPECT_TRUE(choice.programFolderOpenToOthers);
+    EXPECT_FALSE(ChooseDataFolder(Made("own"), dataHome).programFolderOpenToOthers);
+}
+
+TEST_F(DataFolder, DataFolderIsMadeForItsUserAlone) {
+    const mode_t saved = ::umask(022);
+    MakeDataFolder(root_ / "share/pagebell");
+    ::umask(saved);
+    EXPECT_EQ(fs::status(root_ / "share/pagebell").permissions() & fs::perms::all,
+              fs::perms::owner_all);
+    const fs::path existing = Opened("existing", 0755);
+    MakeDataFolder(existing);
+    EXPECT_EQ(fs::status(existing).permissions() & fs::perms::all,
+              static_cast<fs::perms>(0755));
 }
 
 } // namespace

@@ -3,7 +3,11 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include "store/FavoritesHarvest.h"
+
+#include <cerrno>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #ifndef PAGEBELL_APP_ID
@@ -39,6 +43,38 @@ bool InstalledWithMenuEntry(const std::filesystem::path& programFolder) {
                                             ignored);
 }
 
+// What the program keeps in its data folder. Another user who could write any of them, or
+// plant one, could choose the pages that open in this user's browser or keep the program from
+// starting.
+constexpr const char* kDataFileNames[] = {
+    "url.dat", "info.pb", kFavoritesInstallFileName, ".pagebell.lock", "pagebell.json",
+    "history.jsonl",
+};
+
+constexpr mode_t kOthersWrite = S_IWGRP | S_IWOTH;
+
+// The folder and each of the program's files in it belong to the user and nobody else may
+// write to them (a sticky world-writable folder and a group's share are not the user's own).
+bool ClosedToOthers(const std::filesystem::path& folder) {
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::geteuid() || (info.st_mode & kOthersWrite) != 0) {
+        return false;
+    }
+    for (const char* name : kDataFileNames) {
+        if (::lstat((folder / name).c_str(), &info) != 0) {
+            if (errno == ENOENT) {
+                continue;
+            }
+            return false;
+        }
+        if (info.st_uid != ::geteuid() || (!S_ISLNK(info.st_mode) && (info.st_mode & kOthersWrite))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // A program run where it was built: its folder is thrown away with the build (a clean, a new
 // checkout), so the user's entries must not live there.
 bool BuildFolder(const std::filesystem::path& programFolder) {
@@ -48,26 +84,48 @@ bool BuildFolder(const std::filesystem::path& programFolder) {
 
 } // namespace
 
-std::filesystem::path DataFolderFor(const std::filesystem::path& programFolder,
-                                    const std::filesystem::path& dataHome) {
+DataFolderChoice ChooseDataFolder(const std::filesystem::path& programFolder,
+                                  const std::filesystem::path& dataHome) {
     if (!programFolder.empty() && !InstalledWithMenuEntry(programFolder) &&
         !BuildFolder(programFolder) && ::access(programFolder.c_str(), W_OK) == 0) {
-        return programFolder;
+        if (ClosedToOthers(programFolder)) {
+            return {programFolder, false};
+        }
+        return {dataHome / "pagebell", true};
     }
-    return dataHome / "pagebell";
+    return {dataHome / "pagebell", false};
+}
+
+std::filesystem::path DataFolderFor(const std::filesystem::path& programFolder,
+                                    const std::filesystem::path& dataHome) {
+    return ChooseDataFolder(programFolder, dataHome).folder;
 }
 
 std::filesystem::path XdgPaths::ExecutablePath() const {
     return FromQt(QCoreApplication::applicationFilePath());
 }
 
+DataFolderChoice XdgPaths::Choice() const {
+    return ChooseDataFolder(ExecutablePath().parent_path(),
+                            XdgBaseFolder("XDG_DATA_HOME", HomeFolder() / ".local/share"));
+}
+
+void MakeDataFolder(const std::filesystem::path& folder) {
+    std::error_code ignored; // a folder that cannot be made is reported when url.dat is saved
+    std::filesystem::create_directories(folder.parent_path(), ignored);
+    ::mkdir(folder.c_str(), S_IRWXU);
+}
+
 std::filesystem::path XdgPaths::DataFolder() const {
-    const std::filesystem::path folder =
-        DataFolderFor(ExecutablePath().parent_path(),
-                      XdgBaseFolder("XDG_DATA_HOME", HomeFolder() / ".local/share"));
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
+    const std::filesystem::path folder = Choice().folder;
+    MakeDataFolder(folder);
     return folder;
+}
+
+std::filesystem::path XdgPaths::ProgramFolderOpenToOthers() const {
+    const DataFolderChoice choice = Choice();
+    return choice.programFolderOpenToOthers ? ExecutablePath().parent_path()
+                                            : std::filesystem::path();
 }
 
 std::filesystem::path XdgPaths::TempFolder() const {

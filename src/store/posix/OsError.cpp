@@ -37,4 +37,8 @@ OsError WrongKindOfFileError() {
     return {EINVAL};
 }
 
+OsError TooLargeFileError() {
+    return {EFBIG};
+}
+
 } // namespace pagebell

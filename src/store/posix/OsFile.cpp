@@ -4,7 +4,11 @@
 #include "store/posix/WriteAll.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -105,6 +109,61 @@ std::optional<std::filesystem::perms> PermissionsOf(const std::filesystem::path&
         return std::nullopt;
     }
     return static_cast<std::filesystem::perms>(info.st_mode & 07777);
+}
+
+namespace {
+
+// The process's umask, read where the system shows it without changing it.
+std::optional<mode_t> UmaskShown() {
+    const UniqueFd status(::open("/proc/self/status", O_RDONLY | O_CLOEXEC));
+    if (!status) {
+        return std::nullopt;
+    }
+    char text[4096];
+    const ssize_t length = ::read(status.Get(), text, sizeof text - 1);
+    if (length <= 0) {
+        return std::nullopt;
+    }
+    text[length] = '\0';
+    const char* line = std::strstr(text, "\nUmask:");
+    if (!line) {
+        return std::nullopt;
+    }
+    char* end = nullptr;
+    const unsigned long mask = std::strtoul(line + 7, &end, 8);
+    return end != line + 7 ? std::optional<mode_t>(static_cast<mode_t>(mask & 0777))
+                           : std::nullopt;
+}
+
+} // namespace
+
+std::filesystem::perms NewFilePermissions() {
+    std::optional<mode_t> mask = UmaskShown();
+    if (!mask) {
+        mask = ::umask(077);
+        ::umask(*mask);
+    }
+    return static_cast<std::filesystem::perms>(0666 & ~*mask);
+}
+
+std::filesystem::path FollowLinks(const std::filesystem::path& path) {
+    constexpr int kMostLinks = 40; // as the system follows them
+    std::filesystem::path at = path;
+    for (int hop = 0; hop < kMostLinks; ++hop) {
+        struct stat info {};
+        if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return at;
+        }
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(at.c_str(), target.data(), target.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) {
+            return path;
+        }
+        target.resize(static_cast<std::size_t>(length));
+        const std::filesystem::path next(target);
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return path;
 }
 
 OsError ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {

@@ -63,4 +63,8 @@ OsError WrongKindOfFileError() {
     return {ERROR_INVALID_PARAMETER};
 }
 
+OsError TooLargeFileError() {
+    return {ERROR_FILE_TOO_LARGE};
+}
+
 } // namespace pagebell

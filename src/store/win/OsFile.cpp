@@ -178,6 +178,17 @@ std::optional<std::filesystem::perms> PermissionsOf(const std::filesystem::path&
                : perms::all;
 }
 
+// What the file's attributes can say of it: a file written here is never read-only.
+std::filesystem::perms NewFilePermissions() {
+    using std::filesystem::perms;
+    return perms::owner_read | perms::owner_write | perms::group_read | perms::others_read;
+}
+
+// The program's own folder holds no links that it makes; a file is saved where it is named.
+std::filesystem::path FollowLinks(const std::filesystem::path& path) {
+    return path;
+}
+
 OsError ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
     return ErrorOf(
         MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));

@@ -66,6 +66,9 @@ public:
     std::filesystem::path TempFolder() const override { return root_ / "tmp"; }
     std::filesystem::path StartupFolder() const override { return root_ / "autostart"; }
     std::filesystem::path FavoritesFolder() const override { return root_ / "Favorites"; }
+    std::filesystem::path ProgramFolderOpenToOthers() const override { return openFolder; }
+
+    std::filesystem::path openFolder; // set by a test: a portable copy where others may write
 
 private:
     std::filesystem::path root_;

@@ -60,6 +60,29 @@ TEST_F(StartupErrors, UrlDatThatCannotBeLookedAtIsReportedAndStartUpGoesOn) {
 }
 
 // Every form is made even when one of them meets an error of the system on the way.
+// A portable copy that keeps its data elsewhere, because others may write to its folder, says
+// so at its first start from that folder, and not again; a copy moved to another such folder
+// says so anew.
+TEST_F(StartupErrors, ProgramFolderOpenToOthersIsToldOnceForEachFolder) {
+    const auto told = [this] {
+        int count = 0;
+        for (const auto& shown : dialogs.shown) {
+            count += shown.notice == NoticeKind::DataFolderChosen ? 1 : 0;
+        }
+        return count;
+    };
+    paths.openFolder = "/srv/shared/pagebell";
+    for (int start = 0; start < 2; ++start) {
+        Start();
+        Stop();
+    }
+    EXPECT_EQ(told(), 1);
+    EXPECT_TRUE(dialogs.notices[NoticeKind::DataFolderChosen].contains(u"/srv/shared/pagebell"));
+    paths.openFolder = "/srv/other";
+    Start();
+    EXPECT_EQ(told(), 2);
+}
+
 class ThrowingPaths final : public Paths {
 public:
     explicit ThrowingPaths(const Paths& real) : real_(real) {}

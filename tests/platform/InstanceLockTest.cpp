@@ -168,27 +168,37 @@ TEST_F(InstanceLockTest, SocketLeftByACrashedCopyIsReplaced) {
 }
 
 // A session started without a login manager (su, ssh, startx) has no runtime folder, or one
-// that is not the user's own. The socket then goes to a folder of the user's in the temporary
-// folder: made for the user alone, or refused when the name was taken by somebody else.
+// that is not the user's own. The socket then goes to a folder of the user's in the user's
+// cache folder: made for the user alone, or refused when it is not the user's. The shared
+// temporary folder is not used: there another user could take the name first.
 class WithoutRuntimeFolder : public InstanceLockTest {
 protected:
     void SetUp() override {
         InstanceLockTest::SetUp();
         ASSERT_TRUE(temp_.isValid());
         oldTemp_ = qgetenv("TMPDIR");
+        oldCache_ = qgetenv("XDG_CACHE_HOME");
         qputenv("TMPDIR", temp_.path().toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", (temp_.path() + QStringLiteral("/cache")).toLocal8Bit());
+        ASSERT_TRUE(QDir(temp_.path()).mkdir(QStringLiteral("cache")));
     }
     void TearDown() override {
         qputenv("TMPDIR", oldTemp_);
+        oldCache_.isNull() ? qunsetenv("XDG_CACHE_HOME") : qputenv("XDG_CACHE_HOME", oldCache_);
         InstanceLockTest::TearDown();
     }
-    std::string Own() const {
-        return temp_.path().toStdString() + "/pagebell-" + std::to_string(::geteuid());
-    }
+    std::string Own() const { return temp_.path().toStdString() + "/cache/pagebell"; }
 
     QTemporaryDir temp_;
     QByteArray oldTemp_;
+    QByteArray oldCache_;
 };
+
+// The name a socket folder in the temporary folder would have, which anyone can take first.
+std::string SquatFor(const std::string& own) {
+    const std::string temp = own.substr(0, own.size() - std::string("/cache/pagebell").size());
+    return temp + "/pagebell-" + std::to_string(::geteuid());
+}
 
 struct FolderCase {
     const char* what;
@@ -252,6 +262,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PrivateSocketFolder,
     testing::Values(
         FolderCase{"NoRuntimeFolder", "unset", nullptr, true},
+        FolderCase{"TemporaryFolderNameTakenFirst", "unset",
+                   [](const std::string& own, const std::string&) {
+                       const int fd =
+                           ::open(SquatFor(own).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+                       ASSERT_GE(fd, 0);
+                       ::close(fd);
+                   },
+                   true},
         FolderCase{"RuntimeFolderOpenToOthers", "open", nullptr, true},
         FolderCase{"RelativeRuntimeFolder", "relative", nullptr, true},
         FolderCase{"OwnFolderLeftOpen", "unset",

@@ -1,7 +1,8 @@
 #include "platform/linux/PlacesScratch.h"
 
+#include "platform/linux/SocketFolder.h"
+
 #include <QCoreApplication>
-#include <QDir>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace pagebell {
@@ -59,8 +61,11 @@ UniqueFd TryLock(int base, const char* name) {
 } // namespace
 
 fs::path PlacesScratchBase(const fs::path& root) {
-    const fs::path parent = root.empty() ? fs::path(QDir::tempPath().toStdString()) : root;
-    return parent / ("pagebell-places-" + std::to_string(::geteuid()));
+    if (root.empty()) {
+        const std::optional<std::string> cache = PrivateCacheFolder();
+        return cache ? fs::path(*cache) / "places" : fs::path();
+    }
+    return root / ("pagebell-places-" + std::to_string(::geteuid()));
 }
 
 void RemoveAbandonedCopies(const fs::path& root) {
@@ -101,6 +106,10 @@ void RemoveAbandonedCopies(const fs::path& root) {
 
 std::unique_ptr<PlacesScratch> PlacesScratch::Make(const fs::path& root, std::string& why) {
     const fs::path base = PlacesScratchBase(root);
+    if (base.empty()) {
+        why = QCoreApplication::translate("PlacesScratch", "一時フォルダを作れません").toStdString();
+        return nullptr;
+    }
     if (::mkdir(base.c_str(), 0700) != 0 && errno != EEXIST) {
         const int error = errno;
         why = QCoreApplication::translate("PlacesScratch", "一時フォルダ「%1」を作れません: %2")

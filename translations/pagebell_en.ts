@@ -114,6 +114,13 @@ So that nobody else can change your schedule, your data is kept in your own fold
     </message>
 </context>
 <context>
+    <name>SideFile</name>
+    <message>
+        <source>ファイル「%1」の内容が正しくありません</source>
+        <translation>The file “%1” does not hold what it should</translation>
+    </message>
+</context>
+<context>
     <name>FileIo</name>
     <message>
         <source>ディスクの空き容量が足りません</source>

@@ -1057,6 +1057,10 @@ Time: %3</translation>
         <source>情報(&amp;I)</source>
         <translation>&amp;Info</translation>
     </message>
+    <message>
+        <source>%1（開いたかもしれません）</source>
+        <translation>%1 (may have opened)</translation>
+    </message>
 </context>
 <context>
     <name>pagebell::TfrmTop</name>

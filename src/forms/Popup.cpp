@@ -8,7 +8,6 @@
 #include "platform/Pump.h"
 #include "platform/TextCodec.h"
 #include "store/DateTime.h"
-#include "store/KeyName.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,6 +39,8 @@ constexpr int kHintShowMs = 60000;
 // Each row keeps its key name's stored bytes, so finding its copy never depends on a round
 // trip through Unicode.
 constexpr int kKeyRole = Qt::UserRole;
+// Set on a page that was being opened when the program ended: it may be open already.
+constexpr int kMayHaveOpenedRole = Qt::UserRole + 1;
 
 std::string KeyOf(const QListWidgetItem& item) {
     return item.data(kKeyRole).toByteArray().toStdString();
@@ -89,17 +90,26 @@ void TfrmPopup::BindEvents() {
     connect(mmInfo, &QAction::triggered, this, [this] { mmInfoClick(); });
     ybClose->OnBtnClick = [this](TGlimButton*) { ybCloseBtnClick(); };
     const QAbstractItemModel* rows = lbUrlList->model();
+    // Rows may also go by the list's own calls (a test clears it): the index follows them.
+    connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex&, int first, int last) {
+                for (int row = first; row <= last; ++row) {
+                    rows_.erase(KeyOf(*lbUrlList->item(row)));
+                }
+            });
+    connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, [this] { rows_.clear(); });
     connect(rows, &QAbstractItemModel::rowsInserted, this, &TfrmPopup::ItemsChanged);
     connect(rows, &QAbstractItemModel::rowsRemoved, this, &TfrmPopup::ItemsChanged);
     connect(rows, &QAbstractItemModel::modelReset, this, &TfrmPopup::ItemsChanged);
 }
 
 void TfrmPopup::FormCreate() {
-    FUrls = std::make_unique<TUrlList>(app_.services.clock);
+    FUrls.clear();
 }
 
 void TfrmPopup::FormDestroy() {
-    FUrls.reset();
+    rows_.clear();
+    FUrls.clear();
 }
 
 bool TfrmPopup::IsGrowing() const {
@@ -113,17 +123,48 @@ int TfrmPopup::ItemCount() const {
 void TfrmPopup::AddUrl(const TUrl* url) {
     if (!url)
         return;
+    AddCopy(*url, false);
+}
+
+// Thousands may fall due together: an item is found by its key, not by a walk over the rows.
+void TfrmPopup::AddCopy(const TUrl& url, bool mayHaveOpened) {
     EnsureBuilt();
-    for (int row = 0; row < lbUrlList->count(); ++row) {
-        if (KeyNamesEqual(KeyOf(*lbUrlList->item(row)), url->KeyName)) {
-            delete lbUrlList->takeItem(row);
-            break;
+    if (const auto listed = rows_.find(url.KeyName); listed != rows_.end()) {
+        QListWidgetItem* item = listed->second;
+        rows_.erase(listed);
+        delete lbUrlList->takeItem(lbUrlList->row(item));
+    }
+    FUrls.insert_or_assign(url.KeyName, url);
+    const QString key = FromCp932(url.KeyName);
+    auto* item = new QListWidgetItem(mayHaveOpened ? tr("%1（開いたかもしれません）").arg(key) : key);
+    item->setData(kKeyRole, QByteArray::fromStdString(url.KeyName));
+    item->setData(kMayHaveOpenedRole, mayHaveOpened);
+    rows_.emplace(url.KeyName, item);
+    lbUrlList->insertItem(0, item);
+}
+
+std::vector<WaitingPage> TfrmPopup::WaitingPages() const {
+    std::vector<WaitingPage> pages;
+    const int count = ItemCount();
+    pages.reserve(static_cast<std::size_t>(count));
+    for (int row = 0; row < count; ++row) {
+        const QListWidgetItem& item = *lbUrlList->item(row);
+        if (const TUrl* copy = CopyAt(row)) {
+            pages.push_back({copy->KeyName, copy->Url, copy->GetNextTime(),
+                             item.data(kMayHaveOpenedRole).toBool()});
         }
     }
-    FUrls->AddKey(url->KeyName)->Copy(*url);
-    auto* item = new QListWidgetItem(FromCp932(url->KeyName));
-    item->setData(kKeyRole, QByteArray::fromStdString(url->KeyName));
-    lbUrlList->insertItem(0, item);
+    return pages;
+}
+
+void TfrmPopup::RestorePages(const std::vector<WaitingPage>& pages) {
+    for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
+        TUrl copy(app_.services.clock);
+        copy.KeyName = page->KeyName;
+        copy.Url = page->Url;
+        copy.SetNextTime(page->DueTime);
+        AddCopy(copy, page->MayHaveOpened);
+    }
 }
 
 void TfrmPopup::ShowUrlList() {
@@ -280,6 +321,7 @@ void TfrmPopup::mmDelClick() {
 // An entry whose page did not open waits, armed, until its item is opened or removed here.
 void TfrmPopup::RemoveRow(int row) {
     const std::string key = KeyOf(*lbUrlList->item(row));
+    rows_.erase(key);
     delete lbUrlList->takeItem(row);
     lbUrlList->SetItemIndex(-1);
     if (app_.frmTop)
@@ -301,7 +343,8 @@ void TfrmPopup::ybCloseBtnClick() {
 const TUrl* TfrmPopup::CopyAt(int row) const {
     if (row < 0 || row >= lbUrlList->count())
         return nullptr;
-    return FUrls->GetUrl(KeyOf(*lbUrlList->item(row)));
+    const auto copy = FUrls.find(KeyOf(*lbUrlList->item(row)));
+    return copy != FUrls.end() ? &copy->second : nullptr;
 }
 
 // A weekly entry also says on which days it comes back.

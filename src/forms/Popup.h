@@ -1,14 +1,19 @@
 #pragma once
 
 #include "forms/AppContext.h"
+#include "store/SideFile.h"
 #include "store/Url.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 class QAction;
 class QHelpEvent;
+class QListWidgetItem;
 class QMenu;
 
 namespace pagebell {
@@ -26,9 +31,14 @@ public:
     explicit TfrmPopup(TApp& app, Controls controls = Controls::Now);
     ~TfrmPopup() override;
 
-    // Lists a copy of the entry on top; a key name already listed (in any letter case) moves
-    // up and its copy is replaced. The caller keeps the entry and may change it at once.
+    // Lists a copy of the entry on top; a key name already listed moves up and its copy is
+    // replaced. Two entries whose names differ only in letter case (url.dat may hold both) are
+    // two items. The caller keeps the entry and may change it at once.
     void AddUrl(const TUrl* url);
+    // The items, top first, as they are kept across a restart.
+    std::vector<WaitingPage> WaitingPages() const;
+    // Lists pages kept from an earlier run, in their order, above any listed now.
+    void RestorePages(const std::vector<WaitingPage>& pages);
     // Brings the list to the user's attention; a hidden popup is placed and grows into view.
     void ShowUrlList();
     // 0 until the controls are made.
@@ -80,11 +90,15 @@ private:
     // The copy listed at a row; null when the row or its copy is missing.
     const TUrl* CopyAt(int row) const;
     void RemoveRow(int row);
+    void AddCopy(const TUrl& url, bool mayHaveOpened);
     QString DetailsOf(const TUrl& copy) const;
 
     TApp& app_;
     bool built_ = false;
-    std::unique_ptr<TUrlList> FUrls;
+    // A copy of every entry listed in this run, by its key name's exact bytes.
+    std::unordered_map<std::string, TUrl> FUrls;
+    // The row of each listed key name, by its exact bytes.
+    std::unordered_map<std::string, QListWidgetItem*> rows_;
     int FHoverIndex = -1;
     int growths_ = 0;
     bool growing_ = false;

@@ -55,6 +55,7 @@ void Application::CreateForms(Controls controls) {
         }
     }
     top_->FollowPopupList();
+    top_->RestoreWaitingPages();
     // Panels may read the menu without opening it.
     top_->UpdateEventInfoItem();
     formsReady_ = true;

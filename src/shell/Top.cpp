@@ -71,6 +71,7 @@ void TfrmTop::FormCreate() {
     FirstRun = true;
     try {
         FindUrlFileAtStart();
+        LoadSideFileAtStart();
     } catch (const std::exception& error) {
         // Reported like any error of a handler; the program goes on with an empty list that
         // never writes over a url.dat it could not look at.
@@ -114,7 +115,12 @@ void TfrmTop::LoadUrlFileAtStart(const std::filesystem::path& path) {
         SaveRefusal = QString::fromStdString(error.what());
         app_.services.dialogs.ShowError(SaveRefusal + NotSaved(), QStringLiteral("Pagebell"));
     } catch (const StoreError& error) {
-        SetAsideDamagedFile(path, QString::fromStdString(error.what()));
+        if (const auto aside =
+                SetAsideDamagedFile(path, QString::fromStdString(error.what()), SaveRefusal)) {
+            DamagedFilePath = *aside;
+        } else {
+            MaySaveUrlFile = false;
+        }
     } catch (const std::exception& error) {
         MaySaveUrlFile = false;
         SaveRefusal = QString::fromStdString(error.what());
@@ -122,7 +128,26 @@ void TfrmTop::LoadUrlFileAtStart(const std::filesystem::path& path) {
     }
 }
 
-void TfrmTop::SetAsideDamagedFile(const std::filesystem::path& path, QString message) {
+// A damaged pagebell.json costs what it held beyond url.dat, never url.dat's entries.
+void TfrmTop::LoadSideFileAtStart() {
+    sideFile_ = std::make_unique<SideFile>();
+    const std::filesystem::path path = SideFilePath();
+    try {
+        sideFile_->Load(path);
+    } catch (const FileAccessError& error) {
+        maySaveSideFile_ = false;
+        app_.services.dialogs.ShowError(QString::fromStdString(error.what()),
+                                        QStringLiteral("Pagebell"));
+    } catch (const StoreError& error) {
+        QString refusal;
+        maySaveSideFile_ = SetAsideDamagedFile(path, QString::fromStdString(error.what()), refusal)
+                               .has_value();
+    }
+}
+
+std::optional<std::filesystem::path>
+TfrmTop::SetAsideDamagedFile(const std::filesystem::path& path, QString message,
+                             QString& refusal) {
     const DateTimeFields now = DecodeDateTime(app_.services.clock.Now());
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day,
@@ -132,19 +157,19 @@ void TfrmTop::SetAsideDamagedFile(const std::filesystem::path& path, QString mes
     std::error_code moveError;
     std::filesystem::rename(path, aside, moveError);
     if (!moveError) {
-        DamagedFilePath = aside;
         message += tr("\n\n読み込めなかったファイルは「%1」として残してあります。"
                       "\n読み込めた %2 件のデータで続けます。")
                        .arg(QString::fromStdString(Utf8FromPath(aside)))
                        .arg(UrlList->Count());
-    } else {
-        MaySaveUrlFile = false;
-        SaveRefusal = tr("読み込めなかったファイル「%1」を移動できませんでした（%2）。")
-                          .arg(QString::fromStdString(Utf8FromPath(path)),
-                               QString::fromStdString(moveError.message()));
-        message += QStringLiteral("\n\n") + SaveRefusal + NotSaved();
+        app_.services.dialogs.ShowError(message, QStringLiteral("Pagebell"));
+        return aside;
     }
+    refusal = tr("読み込めなかったファイル「%1」を移動できませんでした（%2）。")
+                  .arg(QString::fromStdString(Utf8FromPath(path)),
+                       QString::fromStdString(moveError.message()));
+    message += QStringLiteral("\n\n") + refusal + NotSaved();
     app_.services.dialogs.ShowError(message, QStringLiteral("Pagebell"));
+    return std::nullopt;
 }
 
 void TfrmTop::FormDestroy() {
@@ -167,6 +192,7 @@ bool TfrmTop::SaveUrls() {
         problem = tr("データを保存できません。\n") + SaveRefusal + NotSaved();
     } else {
         try {
+            WriteSideFile();
             UrlList->SaveUrlFile(UrlFilePath());
             ArmWakeUp(); // an entry stored, deleted or installed may be due sooner
             return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/AppContext.h"
+#include "store/SideFile.h"
 #include "store/Url.h"
 
 #include <QIcon>
@@ -94,6 +95,10 @@ public:
     void mmSDelClick();
     // Lets the editor set the tray's Startup items along with its own, and sets them.
     void FollowStartupShortcut();
+    // Lists the pages that waited in the URL list when the program last ended, and shows the
+    // list if it holds any. Their entries, armed at the time they fell due because they did
+    // not open, wait for the list again instead of falling due once more.
+    void RestoreWaitingPages();
 
     // Runs when the program is to end; the application object stops its event loop here.
     std::function<void()> OnClose;
@@ -138,8 +143,17 @@ private:
     // Shows an open editor in front, as it is.
     void BringEditorForward(TfrmMain& editor);
     void FindUrlFileAtStart();
+    std::filesystem::path SideFilePath() const;
+    void LoadSideFileAtStart();
+    // Writes pagebell.json alone, after the URL list changed outside a save of url.dat.
+    void SaveWaitingPages();
+    // Before url.dat, so that url.dat never names what pagebell.json does not describe yet.
+    void WriteSideFile();
     void LoadUrlFileAtStart(const std::filesystem::path& path);
-    void SetAsideDamagedFile(const std::filesystem::path& path, QString message);
+    // Moves a damaged file aside and tells the user; where it went, or none with the reason in
+    // `refusal` when it could not be moved (it is then never written over).
+    std::optional<std::filesystem::path> SetAsideDamagedFile(const std::filesystem::path& path,
+                                                             QString message, QString& refusal);
     // Opens a lone due entry; one that does not open joins the popup list and waits there,
     // armed, until it is opened. False then.
     bool OpenDueEntry(TUrl* url, QString& failure);
@@ -157,6 +171,12 @@ private:
     void TellStoppedEntries(const QStringList& keyNames);
 
     TApp& app_;
+    std::unique_ptr<SideFile> sideFile_;
+    bool waitingRestored_ = false;
+    // False after pagebell.json could not be read or set aside: it is never written over.
+    bool maySaveSideFile_ = true;
+    // The URL list changed during a pass after its save.
+    bool waitingChanged_ = false;
     QTimer* trayRetry_ = nullptr;
     bool trayWaitOver_ = false;
     mutable QIcon trayImage_;

@@ -107,6 +107,10 @@ void TfrmTop::RunPass(const char* why) {
         TfrmTop& top;
         ~EndOfTick() {
             top.ticking_ = false;
+            top.UpdateUrlViewItem();
+            if (top.waitingChanged_) {
+                top.SaveWaitingPages(); // opened or removed from the list during the pass
+            }
             if (top.app_.frmMain) {
                 top.app_.frmMain->setEnabled(true); // nothing to do when it is enabled
             }
@@ -265,8 +269,12 @@ bool TfrmTop::OpenDueEntry(TUrl* url, QString& failure) {
     return false;
 }
 
+// The entry of exactly that name: url.dat may hold two whose names differ only in case.
 void TfrmTop::ListedEntryDone(const std::string& keyName) {
-    TUrl* url = UrlList ? UrlList->GetUrl(keyName) : nullptr;
+    TUrl* url = nullptr;
+    for (int i = 0; UrlList && i < UrlList->Count() && !url; ++i) {
+        url = UrlList->KeyAt(i) == keyName ? UrlList->UrlAt(i) : nullptr;
+    }
     if (!url || !url->IsHeld()) {
         return; // fired when it was handed over, or changed in the editor since
     }

@@ -33,9 +33,16 @@ void TfrmTop::FollowPopupList() {
     if (!app_.frmPopup) {
         return;
     }
+    // A pass that hands thousands of pages over brings the menu, the tip and the saved list up
+    // to date once, as it ends.
     connect(app_.frmPopup, &TfrmPopup::ItemsChanged, this, [this] {
+        if (ticking_) {
+            waitingChanged_ = true;
+            return;
+        }
         UpdateUrlViewItem();
         UpdateTrayTip();
+        SaveWaitingPages();
     });
 }
 

@@ -94,6 +94,14 @@ void SideFile::Load(const std::filesystem::path& path) {
 }
 
 void SideFile::Save(const std::filesystem::path& path, const TUrlList& urls) const {
+    const bool nothingRead =
+        std::all_of(document_->fields.items().begin(), document_->fields.items().end(),
+                    [](const auto& field) { return field.key() == "version" || field.key() == "waiting"; });
+    std::error_code error;
+    if (Waiting.empty() && nothingRead &&
+        !std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
+        return;
+    }
     json fields = document_->fields;
     const int read = fields["version"].is_number_integer() ? fields["version"].get<int>() : 0;
     fields["version"] = std::max(read, kVersion);

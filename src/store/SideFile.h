@@ -38,7 +38,8 @@ public:
     // Reads the file; no file reads as an empty one. FileAccessError when it cannot be read,
     // StoreError when it is no such file (it does not parse); nothing is kept of it then.
     void Load(const std::filesystem::path& path);
-    // StoreError, with the old file untouched, when it cannot be written.
+    // StoreError, with the old file untouched, when it cannot be written. Nothing is written
+    // while there is nothing to keep and no file yet: most users never need one.
     void Save(const std::filesystem::path& path, const TUrlList& urls) const;
 
     // Top of the list first.

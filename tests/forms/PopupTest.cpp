@@ -164,7 +164,10 @@ struct Spelling {
 
 class PopupSpellingTest : public PopupTest, public testing::WithParamInterface<Spelling> {};
 
-TEST_P(PopupSpellingTest, KeyListedAgainMovesToTheTopOnceWithItsNewDueTime) {
+// The same key name listed again moves to the top, listed once, with its new due time. A name
+// that differs only in letter case is another entry's (url.dat may hold both): it is listed
+// beside it, so that neither page is lost.
+TEST_P(PopupSpellingTest, KeyListedAgainMovesToTheTopOnceAndAnotherSpellingIsListedBeside) {
     const QString first = QString::fromUtf8(GetParam().first);
     const QString again = QString::fromUtf8(GetParam().again);
     const TUrl early = Due(Cp932(first), "http://early.example/", "2026/12/17 08:00:00");
@@ -175,10 +178,15 @@ TEST_P(PopupSpellingTest, KeyListedAgainMovesToTheTopOnceWithItsNewDueTime) {
     Popup().AddUrl(&late);
     Popup().ShowUrlList();
 
-    EXPECT_EQ(Items(), (QStringList{again, "other"}));
-    EXPECT_EQ(Popup().ItemCount(), 2);
+    const bool same = first == again;
+    EXPECT_EQ(Items(), same ? (QStringList{again, "other"}) : (QStringList{again, "other", first}));
+    EXPECT_EQ(Popup().ItemCount(), same ? 2 : 3);
     EXPECT_EQ(TooltipAt(RowCenter(0)),
               Details(again, "http://late.example/", "2026/12/17 09:00:00"));
+    if (!same) {
+        EXPECT_EQ(TooltipAt(RowCenter(2)),
+                  Details(first, "http://early.example/", "2026/12/17 08:00:00"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(LetterCase, PopupSpellingTest,

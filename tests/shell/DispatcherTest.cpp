@@ -270,8 +270,8 @@ TEST_F(DispatcherTest, PassJustBeforeADailyTimeOpensItOnce) {
 }
 
 // The page of an entry that did not open waits in the popup list and in url.dat, armed at its
-// time. After a restart with a working browser it opens once, at the first tick.
-TEST_F(DispatcherTest, PageThatDidNotOpenOpensOnceAfterARestart) {
+// time. After a restart it waits in the list again, and opens once, when the user opens it.
+TEST_F(DispatcherTest, PageThatDidNotOpenWaitsInTheListAfterARestartAndOpensOnce) {
     launcher.failure = "ブラウザを起動できません。";
     Entry("once", 3, 0);
     Entry("hourly", 5, 1)->IntervalType = 1;
@@ -292,6 +292,12 @@ TEST_F(DispatcherTest, PageThatDidNotOpenOpensOnceAfterARestart) {
     Start();
     Top().BrowserPath = "\"/usr/bin/web\"";
     Top().Timer1Timer();
+    Top().Timer1Timer();
+    EXPECT_TRUE(launcher.launches.empty()) << "it waits for the user, armed but not due";
+    ASSERT_EQ(PopupKeys(), std::vector<std::string>{"lone"});
+    TfrmPopup& popup = *app->Context().frmPopup;
+    popup.lbUrlList->SetItemIndex(0);
+    popup.mmExecute->trigger();
     Top().Timer1Timer();
     EXPECT_EQ(Launched(), std::vector<std::string>{"http://example.com/lone"});
     TUrlList saved(clock);

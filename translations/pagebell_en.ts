@@ -76,6 +76,10 @@
 <context>
     <name>EntryState</name>
     <message>
+        <source>待ち</source>
+        <translation>waiting</translation>
+    </message>
+    <message>
         <source>済</source>
         <translation>done</translation>
     </message>

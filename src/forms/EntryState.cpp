@@ -53,7 +53,10 @@ QString ShortDateTime(double moment, double now) {
     return text;
 }
 
-QString EntryStateText(const TUrl& entry, double now) {
+QString EntryStateText(const TUrl& entry, double now, bool waiting) {
+    if (waiting) {
+        return QCoreApplication::translate("EntryState", "待ち");
+    }
     switch (StateOf(entry, now)) {
     case EntryState::Armed:
         return ShortDateTime(entry.GetNextTime(), now);

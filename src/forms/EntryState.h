@@ -45,9 +45,9 @@ EntryState StateOf(const TUrl& entry, double now);
 // or the last 300 days, where the month and day alone could be read as another year's.
 QString ShortDateTime(double moment, double now);
 
-// The entry's state in a few characters: its next time, "済" or "無効"; empty when it has no
-// schedule yet.
-QString EntryStateText(const TUrl& entry, double now);
+// The entry's state in a few characters: "待ち" while its page waits in the URL list, else its
+// next time, "済" or "無効"; empty when it has no schedule yet.
+QString EntryStateText(const TUrl& entry, double now, bool waiting = false);
 
 // A weekly rule in words, "毎週 月・木 9:00"; empty for any other schedule and for a weekly one
 // without a usable weekday or time.

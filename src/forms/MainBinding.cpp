@@ -6,6 +6,7 @@
 #include "forms/EntryState.h"
 #include "forms/MainKeyList.h"
 #include "forms/MainText.h"
+#include "forms/Popup.h"
 #include "platform/Dialogs.h"
 #include "platform/TextCodec.h"
 #include "store/Clock.h"
@@ -303,7 +304,11 @@ const TUrl* TfrmMain::EntryAtRow(int row) const {
 
 QString TfrmMain::StateTextAt(int row) const {
     const TUrl* entry = EntryAtRow(row);
-    return entry ? EntryStateText(*entry, app_.services.clock.Now()) : QString();
+    if (!entry) {
+        return {};
+    }
+    const bool waiting = app_.frmPopup && app_.frmPopup->Lists(entry->KeyName);
+    return EntryStateText(*entry, app_.services.clock.Now(), waiting);
 }
 
 QString TfrmMain::RuleTextAt(int row) const {

@@ -39,6 +39,8 @@ public:
     std::vector<WaitingPage> WaitingPages() const;
     // Lists pages kept from an earlier run, in their order, above any listed now.
     void RestorePages(const std::vector<WaitingPage>& pages);
+    // Whether the page of the entry of exactly this key name waits in the list.
+    bool Lists(const std::string& keyName) const { return rows_.contains(keyName); }
     // Brings the list to the user's attention; a hidden popup is placed and grows into view.
     void ShowUrlList();
     // 0 until the controls are made.

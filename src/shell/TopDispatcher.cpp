@@ -108,6 +108,9 @@ void TfrmTop::RunPass(const char* why) {
         ~EndOfTick() {
             top.ticking_ = false;
             top.UpdateUrlViewItem();
+            if (top.app_.frmMain && top.app_.frmMain->isVisible()) {
+                top.app_.frmMain->ShowEntryStates();
+            }
             if (top.waitingChanged_) {
                 top.SaveWaitingPages(); // opened or removed from the list during the pass
             }

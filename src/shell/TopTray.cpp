@@ -43,6 +43,9 @@ void TfrmTop::FollowPopupList() {
         UpdateUrlViewItem();
         UpdateTrayTip();
         SaveWaitingPages();
+        if (app_.frmMain && app_.frmMain->isVisible()) {
+            app_.frmMain->ShowEntryStates();
+        }
     });
 }
 

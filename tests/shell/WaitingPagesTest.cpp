@@ -1,5 +1,7 @@
 // The pages waiting in the URL list outlive the program: a logout, a crash or a kill between two
 // saves loses none of them, and none opens by itself at the next start.
+#include "forms/Main.h"
+#include "forms/MainKeyList.h"
 #include "forms/Popup.h"
 #include "forms/PopupListBox.h"
 #include "shell/AppFixture.h"
@@ -59,6 +61,11 @@ TEST_F(WaitingPagesTest, PagesDueTogetherAreListedAgainAfterARestartAndNoneOpens
     }
     EXPECT_TRUE(launcher.launches.empty());
     EXPECT_EQ(PopupKeys().size(), 3u);
+    Top().mnuUrlClick();
+    const TKeyListBox& keys = *app->Context().frmMain->lbUrlList;
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(keys.NoteAt(row), QStringLiteral("待ち")) << row;
+    }
 
     // Opened from the list, a page is gone from it for good.
     Popup().lbUrlList->SetItemIndex(1);

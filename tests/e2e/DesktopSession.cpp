@@ -68,6 +68,11 @@ DesktopSession::DesktopSession(Panel panel, QSize screen) : root_(MakeRoot()), s
         fs::create_directories(root_ / folder);
     }
     fs::permissions(root_ / "runtime", fs::perms::owner_all);
+    // A portable copy's folder, closed to others' writes whatever the umask: the program
+    // keeps its data beside itself only then.
+    fs::permissions(ProgramFolder(), fs::perms::owner_all | fs::perms::group_read |
+                                         fs::perms::group_exec | fs::perms::others_read |
+                                         fs::perms::others_exec);
     fs::copy_file(PAGEBELL_BINARY, ProgramFolder() / "pagebell");
     fs::copy_file(PAGEBELL_OPENER, ProgramFolder() / "pagebell-open");
 

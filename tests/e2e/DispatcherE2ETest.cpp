@@ -4,6 +4,11 @@
 #include "store/DateTime.h"
 #include "store/Url.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -128,6 +133,55 @@ TEST_F(DueEntries, SeveralDueEntriesWaitInThePopup) {
         << geometry.toStdString();
     EXPECT_THAT(browser.Calls(), ElementsAre(ElementsAre("https://example.com/third?a=1&b=2 3")));
     Stop(program);
+}
+
+// The pages waiting in the list outlive the program: ended (as a logout ends it) while three
+// wait, it lists the same three at its next start, opens none by itself and keeps them for the
+// start after. Two keys that differ only in case are two pages, both listed.
+TEST_F(DueEntries, PagesWaitingInTheListAreListedAgainAfterARestart) {
+    {
+        TUrlList list(clock);
+        Armed(list, "News", 0, LocalNow() - 0.5);
+        Armed(list, "Mail", 1, LocalNow() - 0.4);
+        Armed(list, "another", 0, LocalNow() - 0.3)->KeyName = "mail"; // url.dat may hold both
+        list.SaveUrlFile(desktop.UrlDat());
+    }
+    const auto waitingKeys = [&] {
+        QFile file(QString::fromStdString((desktop.ProgramFolder() / "pagebell.json").string()));
+        QStringList keys;
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QJsonValue page : QJsonDocument::fromJson(file.readAll())["waiting"].toArray()) {
+                keys << page["key"].toString();
+            }
+        }
+        return keys;
+    };
+    QProcess& first = desktop.StartProgram();
+    ASSERT_FALSE(desktop.WaitForWindow("URLリスト", 20s).isEmpty()) << "the popup did not appear";
+    ASSERT_TRUE(DesktopSession::WaitUntil([&] { return waitingKeys().size() == 3; }, 10s))
+        << waitingKeys().join(u' ').toStdString();
+    Stop(first);
+    EXPECT_EQ(waitingKeys(), (QStringList{"mail", "Mail", "News"}));
+
+    QProcess& second = desktop.StartProgram();
+    const QString popup = desktop.WaitForWindow("URLリスト", 20s);
+    ASSERT_FALSE(popup.isEmpty()) << "the list did not show itself at start";
+    ASSERT_TRUE(WaitUntilGrown(popup));
+    // A pass has run: whatever was due again would have gone to the list or the browser.
+    ASSERT_TRUE(DesktopSession::WaitUntil(
+        [&] { return desktop.ProgramLog(second).contains("tick: "); }, 20s));
+    desktop.Screenshot("popup-after-restart");
+    // A second start opens the running copy's editor, which marks the three as waiting.
+    QProcess& handOver = desktop.StartProgram();
+    EXPECT_TRUE(WaitForExit(handOver, 20s));
+    EXPECT_FALSE(desktop.WaitForProgramWindow("Pagebell", 20s).isEmpty());
+    desktop.Screenshot("editor-waiting-pages");
+    EXPECT_TRUE(browser.Calls().empty()) << "a page opened by itself";
+    Stop(second);
+    EXPECT_EQ(waitingKeys(), (QStringList{"mail", "Mail", "News"}));
+    TUrlList saved(clock);
+    saved.LoadUrlFile(desktop.UrlDat());
+    EXPECT_EQ(saved.UrlAt(0)->Active(), 0) << "News was handed over and retired";
 }
 
 // The default browser's desktop entry as distributions write them: a wrapper that sets the

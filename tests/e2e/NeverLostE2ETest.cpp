@@ -154,7 +154,8 @@ TEST_F(NeverLost, BoxOfAFailedSaveHoldsBackNoPage) {
 // The desktop's default browser cannot open the page: its program was uninstalled, or it is
 // started through D-Bus and its service is not there. Nothing else opens web pages, though the
 // desktop's usual utilities are installed. The page waits in the list, the user is told, and
-// url.dat keeps it armed: started again with a working browser, the program opens it once.
+// url.dat keeps it armed: started again with a working browser, the program lists it again,
+// and it opens once when the user opens it from the list.
 struct BrokenBrowser {
     const char* name;
     const char* exec;
@@ -203,8 +204,20 @@ TEST_P(UnopenedPage, WaitsInTheListAndOpensOnceAfterARestart) {
 
     FakeBrowser working(desktop);
     QProcess& second = desktop.StartProgram();
-    ASSERT_TRUE(DesktopSession::WaitUntil([&] { return !working.Calls().empty(); }, 20s))
-        << "the page did not open after the restart";
+    const QString again = desktop.WaitForWindow("URLリスト", 20s);
+    ASSERT_FALSE(again.isEmpty()) << "the page does not wait in the list after the restart";
+    ASSERT_TRUE(DesktopSession::WaitUntil(
+        [&] { return desktop.ProgramLog(second).contains("tick: "); }, 20s));
+    EXPECT_TRUE(working.Calls().empty()) << "the page opened by itself";
+    // Pointing at the row selects it, a click opens it; the moves reach the program first.
+    ASSERT_TRUE(DesktopSession::WaitUntil(
+        [&] {
+            desktop.Run("xdotool", {"mousemove", "--window", again, "40", "6"});
+            desktop.Run("xdotool", {"mousemove", "--window", again, "40", "7", "click", "1"});
+            return DesktopSession::WaitUntil([&] { return !working.Calls().empty(); }, 2s);
+        },
+        20s))
+        << "the page did not open from the list";
     // The browser has the page before the program hears that it opened; the entry is retired
     // and saved only then.
     const auto retired = [&] {

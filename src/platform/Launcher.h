@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace pagebell {
@@ -17,8 +18,16 @@ struct LaunchResult {
 // browser as one argument.
 class Launcher {
 public:
+    using Outcome = std::function<void(const LaunchResult&)>;
+
     virtual ~Launcher() = default;
     virtual LaunchResult Open(const std::string& browserPath, const std::string& url) = 0;
+    // The same without waiting: `done` is called once with what became of it, later from the
+    // event loop where a start takes time (a browser that D-Bus activates may take 25 s), so
+    // that the program is served meanwhile. A launcher that answers at once calls it at once.
+    virtual void OpenLater(const std::string& browserPath, const std::string& url, Outcome done) {
+        done(Open(browserPath, url));
+    }
 };
 
 } // namespace pagebell

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/AppContext.h"
+#include "platform/Launcher.h"
 #include "store/SideFile.h"
 #include "store/Url.h"
 
@@ -154,9 +155,10 @@ private:
     // `refusal` when it could not be moved (it is then never written over).
     std::optional<std::filesystem::path> SetAsideDamagedFile(const std::filesystem::path& path,
                                                              QString message, QString& refusal);
-    // Opens a lone due entry; one that does not open joins the popup list and waits there,
-    // armed, until it is opened. False then.
-    bool OpenDueEntry(TUrl* url, QString& failure);
+    // Opens a lone due entry in the browser; OpeningDone follows with the browser's answer.
+    void StartOpening(TUrl* url);
+    void OpeningDone(const WaitingPage& page, const TUrl& copy, const LaunchResult& result);
+    TUrl* EntryNamedExactly(const std::string& keyName) const;
     // One pass of the dispatcher, from any of its timers.
     void RunPass(const char* why);
     struct ClockJump {
@@ -195,6 +197,10 @@ private:
     double lastSteadySeconds_ = 0;
     bool clocksRead_ = false;
     bool clockSetBack_ = false;
+    // A page is being opened: no pass starts until the browser has answered, and one that was
+    // asked for meanwhile runs then.
+    bool openingInFlight_ = false;
+    bool passWaiting_ = false;
 };
 
 } // namespace pagebell

@@ -12,11 +12,13 @@
 #include "store/DateTime.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <utility>
 
 namespace pagebell {
@@ -86,6 +88,11 @@ void TfrmTop::RunPass(const char* why) {
         // A pass runs the event loop while the popup grows or waiting events go through; it
         // arms the wake-up again when it ends, so nothing is missed.
         qCDebug(lcDispatcher, "%s skipped: a tick is under way", why);
+        return;
+    }
+    if (openingInFlight_) {
+        qCDebug(lcDispatcher, "%s put off: a page is being opened", why);
+        passWaiting_ = true; // run as soon as the browser has answered
         return;
     }
     if (app_.frmPopup && app_.frmPopup->IsGrowing()) {
@@ -217,35 +224,30 @@ int TfrmTop::CheckDueEntries() {
     }
     const int count = UrlList->Count();
     const double now = app_.services.clock.Now();
-    QString failure;
     QStringList stopped;
-    const auto finish = [&](TUrl* url) {
-        if (!FinishEntry(url)) {
-            stopped << FromCp932(url->KeyName);
-        }
-    };
+    bool handedOver = false;
     for (int i = 0; i < count && i < UrlList->Count(); ++i) {
         TUrl* url = UrlList->UrlAt(i);
         if (!IsDue(url, now)) {
             continue;
         }
         if (due == 1 && PopupItemCount() == 0) {
-            if (OpenDueEntry(url, failure)) {
-                finish(url);
-            }
+            StartOpening(url);
             break;
         }
         if (app_.frmPopup) {
             app_.frmPopup->AddUrl(url);
         }
-        finish(url);
+        if (!FinishEntry(url)) {
+            stopped << FromCp932(url->KeyName);
+        }
+        handedOver = true;
     }
-    if (PopupItemCount() > 0) {
-        app_.frmPopup->ShowUrlList();
-    }
-    SaveUrls();
-    if (!failure.isEmpty()) {
-        TellLaunchFailure(failure);
+    if (handedOver) {
+        SaveUrls();
+        if (PopupItemCount() > 0) {
+            app_.frmPopup->ShowUrlList();
+        }
     }
     if (!stopped.isEmpty()) {
         TellStoppedEntries(stopped);
@@ -253,26 +255,87 @@ int TfrmTop::CheckDueEntries() {
     return due;
 }
 
-// A page that did not open waits in the popup list, and its entry stays armed at the time it
-// was due, in url.dat too, so that not even a restart loses it. It is not due again in this
-// run: opening it from the list fires it.
-bool TfrmTop::OpenDueEntry(TUrl* url, QString& failure) {
-    const LaunchResult result = app_.services.launcher.Open(GetBrowserPath(), url->Url);
-    if (result.opened) {
-        qCDebug(lcDispatcher, "opened %s", url->KeyName.c_str());
-        launchFailureTold_ = false;
-        return true;
-    }
-    qCDebug(lcDispatcher, "not opened %s", url->KeyName.c_str());
-    failure = QString::fromStdString(result.reason);
-    if (app_.frmPopup) {
-        app_.frmPopup->AddUrl(url);
+// A lone due page opens in the browser while the program goes on: a browser that D-Bus starts
+// may take 25 s to answer. Its entry waits meanwhile, not due again, and no other pass starts
+// before the answer. The opening is recorded in pagebell.json before the browser starts, so
+// that a start after a crash in between offers the page ("may have opened") rather than
+// opening it a second time.
+void TfrmTop::StartOpening(TUrl* url) {
+    const WaitingPage page{url->KeyName, url->Url, url->GetNextTime(), false};
+    if (sideFile_) {
+        sideFile_->Opening = page;
+        try {
+            WriteSideFile();
+        } catch (const std::exception&) {
+            // the save that follows the answer tells the user
+        }
     }
     url->HoldUntilOpened();
-    return false;
+    openingInFlight_ = true;
+    qCDebug(lcDispatcher, "opening %s", url->KeyName.c_str());
+    const QPointer<TfrmTop> self(this);
+    auto copy = std::make_shared<const TUrl>(*url);
+    app_.services.launcher.OpenLater(GetBrowserPath(), url->Url,
+                                     [self, page, copy](const LaunchResult& result) {
+                                         if (self) {
+                                             self->OpeningDone(page, *copy, result);
+                                         }
+                                     });
 }
 
-// The entry of exactly that name: url.dat may hold two whose names differ only in case.
+// The entry counts as fired only when the browser said it has the page. One that did not
+// open waits in the popup list, and its entry stays armed at the time it was due, in url.dat
+// too, so that not even a restart loses it; opening it from the list fires it. An entry that
+// the editor changed meanwhile is left as the user made it.
+void TfrmTop::OpeningDone(const WaitingPage& page, const TUrl& copy, const LaunchResult& result) {
+    openingInFlight_ = false;
+    TUrl* url = EntryNamedExactly(page.KeyName);
+    const bool unchanged = url && url->Active() != 0 && url->IsHeld() &&
+                           !IsLater(url->GetNextTime(), page.DueTime) &&
+                           !IsLater(page.DueTime, url->GetNextTime());
+    bool stopped = false;
+    QString failure;
+    if (result.opened) {
+        qCDebug(lcDispatcher, "opened %s", page.KeyName.c_str());
+        launchFailureTold_ = false;
+        stopped = unchanged && !FinishEntry(url);
+    } else {
+        qCDebug(lcDispatcher, "not opened %s", page.KeyName.c_str());
+        failure = QString::fromStdString(result.reason);
+        if (app_.frmPopup) {
+            app_.frmPopup->AddUrl(&copy);
+        }
+    }
+    // url.dat says what became of the page before the record of its opening goes.
+    if (SaveUrls() && sideFile_) {
+        sideFile_->Opening.reset();
+        SaveWaitingPages();
+    }
+    if (!failure.isEmpty()) {
+        if (app_.frmPopup) {
+            app_.frmPopup->ShowUrlList();
+        }
+        TellLaunchFailure(failure);
+    }
+    if (stopped) {
+        TellStoppedEntries({FromCp932(page.KeyName)});
+    }
+    if (std::exchange(passWaiting_, false)) {
+        QTimer::singleShot(0, this, [this] { RunPass("after opening"); });
+    } else {
+        ArmWakeUp();
+    }
+}
+
+TUrl* TfrmTop::EntryNamedExactly(const std::string& keyName) const {
+    for (int i = 0; UrlList && i < UrlList->Count(); ++i) {
+        if (UrlList->KeyAt(i) == keyName) {
+            return UrlList->UrlAt(i);
+        }
+    }
+    return nullptr;
+}
+
 void TfrmTop::ListedEntryDone(const std::string& keyName) {
     TUrl* url = nullptr;
     for (int i = 0; UrlList && i < UrlList->Count() && !url; ++i) {

@@ -8,6 +8,8 @@
 #include "store/DateTime.h"
 
 #include <exception>
+#include <optional>
+#include <utility>
 
 namespace pagebell {
 
@@ -44,22 +46,41 @@ void TfrmTop::RestoreWaitingPages() {
         return;
     }
     waitingRestored_ = true;
-    const std::vector<WaitingPage> pages = sideFile_->Waiting;
-    if (pages.empty()) {
-        return;
-    }
-    for (const WaitingPage& page : pages) {
-        for (int i = 0; i < UrlList->Count(); ++i) {
-            TUrl* url = UrlList->UrlAt(i);
-            if (url->KeyName == page.KeyName && url->Active() != 0 &&
-                !IsLater(url->GetNextTime(), page.DueTime) &&
-                !IsLater(page.DueTime, url->GetNextTime())) {
-                url->HoldUntilOpened();
-            }
+    std::vector<WaitingPage> pages = sideFile_->Waiting;
+    const auto stillDue = [this](const WaitingPage& page) -> TUrl* {
+        TUrl* url = EntryNamedExactly(page.KeyName);
+        return url && url->Active() != 0 && !IsLater(url->GetNextTime(), page.DueTime) &&
+                       !IsLater(page.DueTime, url->GetNextTime())
+                   ? url
+                   : nullptr;
+    };
+    // The program ended while a page was being opened, before what became of it was saved:
+    // the browser may have it. It is offered in the list rather than opened a second time.
+    // Once url.dat said what became of it, the record only had not been cleared yet.
+    bool settled = false;
+    if (sideFile_->Opening) {
+        WaitingPage offered = *sideFile_->Opening;
+        sideFile_->Opening.reset();
+        settled = true;
+        if (stillDue(offered)) {
+            offered.MayHaveOpened = true;
+            pages.insert(pages.begin(), offered);
         }
     }
-    app_.frmPopup->RestorePages(pages);
-    app_.frmPopup->ShowUrlList();
+    for (const WaitingPage& page : pages) {
+        if (TUrl* url = stillDue(page)) {
+            url->HoldUntilOpened();
+        }
+    }
+    if (!pages.empty()) {
+        app_.frmPopup->RestorePages(pages);
+    }
+    if (settled) {
+        SaveWaitingPages();
+    }
+    if (!pages.empty()) {
+        app_.frmPopup->ShowUrlList();
+    }
 }
 
 } // namespace pagebell

@@ -71,6 +71,7 @@ SideFile::~SideFile() = default;
 void SideFile::Load(const std::filesystem::path& path) {
     document_->fields = json::object();
     Waiting.clear();
+    Opening.reset();
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
         return;
@@ -90,15 +91,20 @@ void SideFile::Load(const std::filesystem::path& path) {
             }
         }
     }
+    if (const auto opening = fields.find("opening"); opening != fields.end()) {
+        Opening = PageOf(*opening);
+    }
     document_->fields = std::move(fields);
 }
 
 void SideFile::Save(const std::filesystem::path& path, const TUrlList& urls) const {
+    const auto known = [](const auto& field) {
+        return field.key() == "version" || field.key() == "waiting" || field.key() == "opening";
+    };
     const bool nothingRead =
-        std::all_of(document_->fields.items().begin(), document_->fields.items().end(),
-                    [](const auto& field) { return field.key() == "version" || field.key() == "waiting"; });
+        std::all_of(document_->fields.items().begin(), document_->fields.items().end(), known);
     std::error_code error;
-    if (Waiting.empty() && nothingRead &&
+    if (Waiting.empty() && !Opening && nothingRead &&
         !std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
         return;
     }
@@ -115,6 +121,11 @@ void SideFile::Save(const std::filesystem::path& path, const TUrlList& urls) con
         waiting.push_back(ItemOf(page));
     }
     fields["waiting"] = std::move(waiting);
+    if (Opening) {
+        fields["opening"] = ItemOf(*Opening);
+    } else {
+        fields.erase("opening");
+    }
     WriteFileAtomically(path, fields.dump(1) + "\n");
 }
 

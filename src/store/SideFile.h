@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ public:
 
     // Top of the list first.
     std::vector<WaitingPage> Waiting;
+    // The page being opened: written before the browser is started and cleared once what
+    // became of it is saved, so that a start after a crash in between knows it may be open.
+    std::optional<WaitingPage> Opening;
 
 private:
     struct Document;

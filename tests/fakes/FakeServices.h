@@ -31,9 +31,26 @@ public:
         }
         return {false, failure};
     }
+    // With `answerLater` set, OpenLater keeps its outcome until Answer gives it, as a browser
+    // that takes its time would.
+    void OpenLater(const std::string& browserPath, const std::string& url, Outcome done) override {
+        if (!answerLater) {
+            Launcher::OpenLater(browserPath, url, std::move(done));
+            return;
+        }
+        launches.push_back({browserPath, url});
+        pending.push_back(std::move(done));
+    }
+    void Answer(const LaunchResult& result) {
+        Outcome done = std::move(pending.front());
+        pending.erase(pending.begin());
+        done(result);
+    }
     std::vector<Launch> launches;
     // Set to make every start fail with this reason.
     std::string failure;
+    bool answerLater = false;
+    std::vector<Outcome> pending;
 };
 
 // Runs pending events like the real pump but never sleeps; it counts what it was asked.

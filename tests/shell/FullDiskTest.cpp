@@ -105,7 +105,8 @@ TEST_F(FullDisk, SaveFailsClearlyKeepsTheOldFileAndSucceedsOnceSpaceReturns) {
     ASSERT_EQ(launcher.launches.size(), 1u);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     const std::string message = dialogs.shown[0].text.toStdString();
-    EXPECT_THAT(message, HasSubstr(UrlDat().string()));
+    // pagebell.json, written first, or url.dat: the file that could not be saved is named.
+    EXPECT_THAT(message, HasSubstr(paths.DataFolder().string()));
     EXPECT_THAT(message,
                 HasSubstr(mounted ? "ディスクの空き容量が足りません" : "ファイルが大きすぎます"));
     EXPECT_THAT(message, HasSubstr("元のファイルはそのまま残っています"));

@@ -21,10 +21,17 @@ TEST_F(SideFileTest, WaitingPagesComeBackInTheirOrderEvenWhenKeysDifferOnlyInCas
     written.Waiting = {{"Mail", "https://mail.example/", 46391.5, false},
                        {"mail", "https://other.example/", 46391.25, true},
                        {"\x83\x81\x81[\x83\x8b", "https://example.com/?q=\x82\xa0", 46000.0, false}};
+    written.Opening = WaitingPage{"lone", "https://lone.example/", 46391.75, false};
     written.Save(path, urls);
     SideFile read;
     read.Load(path);
     EXPECT_EQ(read.Waiting, written.Waiting);
+    EXPECT_EQ(read.Opening, written.Opening);
+    read.Opening.reset();
+    read.Save(path, urls);
+    SideFile settled;
+    settled.Load(path);
+    EXPECT_FALSE(settled.Opening);
     // The file is text a person can read: the Japanese key as UTF-8.
     EXPECT_THAT(Slurp(path), HasSubstr("\"key\": \"メール\""));
 }

@@ -15,6 +15,7 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
 #include <QToolTip>
@@ -297,15 +298,30 @@ void TfrmPopup::lbUrlListClick() {
     const TUrl* copy = CopyAt(row);
     if (!copy)
         return;
+    const std::string key = copy->KeyName;
+    if (!opening_.insert(key).second)
+        return; // asked already; the browser has not answered yet
     static const std::string kNoBrowser;
     const std::string& browserPath = app_.frmTop ? app_.frmTop->GetBrowserPath() : kNoBrowser;
-    const LaunchResult result = app_.services.launcher.Open(browserPath, copy->Url);
+    const QPointer<TfrmPopup> self(this);
+    app_.services.launcher.OpenLater(browserPath, copy->Url, [self, key](const LaunchResult& result) {
+        if (self)
+            self->ListedPageAnswered(key, result);
+    });
+}
+
+// The item goes once the browser has the page; the list is served meanwhile.
+void TfrmPopup::ListedPageAnswered(const std::string& key, const LaunchResult& result) {
+    opening_.erase(key);
     if (!result.opened) {
         // The item stays so that nothing is lost; the user learns why it did not open.
         app_.services.dialogs.ShowError(QString::fromStdString(result.reason), windowTitle());
         return;
     }
-    RemoveRow(row);
+    const auto listed = rows_.find(key);
+    if (listed == rows_.end())
+        return; // removed meanwhile
+    RemoveRow(lbUrlList->row(listed->second));
     if (lbUrlList->count() == 0)
         close();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/AppContext.h"
+#include "platform/Launcher.h"
 #include "store/SideFile.h"
 #include "store/Url.h"
 
@@ -9,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class QAction;
@@ -93,6 +95,7 @@ private:
     const TUrl* CopyAt(int row) const;
     void RemoveRow(int row);
     void AddCopy(const TUrl& url, bool mayHaveOpened);
+    void ListedPageAnswered(const std::string& key, const LaunchResult& result);
     QString DetailsOf(const TUrl& copy) const;
 
     TApp& app_;
@@ -101,6 +104,8 @@ private:
     std::unordered_map<std::string, TUrl> FUrls;
     // The row of each listed key name, by its exact bytes.
     std::unordered_map<std::string, QListWidgetItem*> rows_;
+    // Key names whose pages are being opened from the list.
+    std::unordered_set<std::string> opening_;
     int FHoverIndex = -1;
     int growths_ = 0;
     bool growing_ = false;

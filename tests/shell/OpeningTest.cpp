@@ -111,6 +111,30 @@ TEST_F(OpeningTest, PageBeingOpenedWhenTheProgramEndedIsOfferedNotOpenedAgain) {
     EXPECT_EQ(Saved()->GetUrl("interrupted")->Active(), 0);
 }
 
+// Opened from the URL list, a page leaves it when the browser has it; asked twice meanwhile,
+// it is opened once; refused, it stays and the user is told.
+TEST_F(OpeningTest, PageOpenedFromTheListLeavesItOnceTheBrowserHasIt) {
+    Due("first");
+    Due("second");
+    Top().Timer1Timer();
+    ASSERT_THAT(PopupKeys(), ElementsAre("second", "first"));
+    TfrmPopup& popup = *app->Context().frmPopup;
+    popup.lbUrlList->SetItemIndex(0);
+    popup.lbUrlListClick();
+    popup.lbUrlListClick();
+    ASSERT_EQ(launcher.pending.size(), 1u);
+    EXPECT_EQ(PopupKeys().size(), 2u);
+    launcher.Answer({true, {}});
+    EXPECT_THAT(PopupKeys(), ElementsAre("first"));
+
+    popup.lbUrlList->SetItemIndex(0);
+    popup.lbUrlListClick();
+    launcher.Answer({false, "no browser"});
+    EXPECT_THAT(PopupKeys(), ElementsAre("first"));
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_THAT(dialogs.shown.back().text.toStdString(), HasSubstr("no browser"));
+}
+
 // Once url.dat says what became of the page, a record left behind is only not cleared yet.
 TEST_F(OpeningTest, RecordLeftBehindAfterTheOutcomeWasSavedOffersNothing) {
     Due("opened");

@@ -198,9 +198,37 @@ INSTANTIATE_TEST_SUITE_P(
                                     sqlite3_close(db);
                                 },
                                 "no such table: moz_bookmarks"},
+                    // A view's query could make rows without end.
+                    DamagedCase{"ATableThatIsAView",
+                                [](const fs::path& f) {
+                                    sqlite3* db = nullptr;
+                                    sqlite3_open(f.c_str(), &db);
+                                    Exec(db, "CREATE TABLE moz_places (id INTEGER PRIMARY KEY, "
+                                             "url TEXT); CREATE VIEW moz_bookmarks AS SELECT 1 "
+                                             "AS id, 0 AS parent, 2 AS type, '' AS title, NULL "
+                                             "AS fk, 0 AS position, 'root________' AS guid");
+                                    sqlite3_close(db);
+                                },
+                                "prohibited"},
                     DamagedCase{"Folder", [](const fs::path& f) { fs::create_directory(f); },
                                 "ファイルではありません"}),
     [](const auto& c) { return std::string(c.param.name); });
+
+// A database of 3.5 KB with a cell that claims gigabytes, found by the fuzz target firefox_places:
+// SQLite made room for tens of megabytes of overflow page numbers before it found that the
+// file holds no such chain. It is reported as damaged, at the cost of what the file explains.
+TEST_F(BrowserBookmarksTest, ACellClaimingGigabytesIsDamageAndCostsLittleMemory) {
+    const fs::path places = folder.Path() / "profile/places.sqlite";
+    fs::create_directories(places.parent_path());
+    fs::copy_file(fs::path(PAGEBELL_SOURCE_DIR) /
+                      "fuzz/corpus/firefox_places/cell-claiming-gigabytes.places",
+                  places);
+    sqlite3_memory_highwater(1);
+    std::string error;
+    EXPECT_THAT(ReadPlaces(places, error), IsEmpty());
+    EXPECT_THAT(error, HasSubstr("malformed"));
+    EXPECT_LT(sqlite3_memory_highwater(0), sqlite3_int64{32} << 20);
+}
 
 TEST_F(BrowserBookmarksTest, ChromiumBookmarksFromEveryRootAndNestedFolder) {
     const fs::path file = folder.Path() / "Default/Bookmarks";

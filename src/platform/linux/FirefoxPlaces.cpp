@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -65,6 +66,49 @@ Db Open(const std::string& uri, int flags, std::string& error) {
     return db;
 }
 
+// SQLite's heap, held while a database is read to what its files can explain: a damaged cell
+// may claim gigabytes, and SQLite makes room for the page numbers of its overflow chain (tens
+// of megabytes) before it finds that the file holds no such chain. Beyond the bound an
+// allocation fails and the read stops as out of memory. Only this reader uses SQLite.
+class HeapBound {
+public:
+    explicit HeapBound(std::uintmax_t fileBytes)
+        : softBefore_(sqlite3_soft_heap_limit64(-1)),
+          hardBefore_(sqlite3_hard_heap_limit64(Bound(fileBytes))) {}
+    ~HeapBound() {
+        sqlite3_hard_heap_limit64(hardBefore_);
+        sqlite3_soft_heap_limit64(softBefore_);
+    }
+    HeapBound(const HeapBound&) = delete;
+    HeapBound& operator=(const HeapBound&) = delete;
+
+private:
+    // The page cache, the sort and the rows in hand of any real database, and room for values
+    // as long as the files.
+    static sqlite3_int64 Bound(std::uintmax_t fileBytes) {
+        constexpr std::uintmax_t kWorkingRoom = std::uintmax_t{16} << 20;
+        return static_cast<sqlite3_int64>(kWorkingRoom +
+                                          2 * std::min(fileBytes, std::uintmax_t{1} << 40));
+    }
+
+    sqlite3_int64 softBefore_;
+    sqlite3_int64 hardBefore_;
+};
+
+// The reason of the last failure. Out of memory under the HeapBound means a file that claims
+// more than it holds: it is said to be damaged.
+std::string Reason(sqlite3* db) {
+    return sqlite3_errcode(db) == SQLITE_NOMEM ? sqlite3_errstr(SQLITE_CORRUPT)
+                                               : sqlite3_errmsg(db);
+}
+
+// A view is refused, since a table's name may stand for a query that makes rows without end,
+// and so is anything in the schema that calls functions with side effects.
+void RefuseWhatRunsQueries(sqlite3* db) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+}
+
 // Every bookmark, folder and separator, in each folder's order.
 std::string ReadItems(sqlite3* db, std::vector<Item>& items) {
     sqlite3_stmt* raw = nullptr;
@@ -72,7 +116,7 @@ std::string ReadItems(sqlite3* db, std::vector<Item>& items) {
                         "FROM moz_bookmarks b LEFT JOIN moz_places p ON p.id = b.fk "
                         "ORDER BY b.parent, b.position, b.id";
     if (sqlite3_prepare_v2(db, query, -1, &raw, nullptr) != SQLITE_OK) {
-        return sqlite3_errmsg(db);
+        return Reason(db);
     }
     const Statement statement(raw);
     int step = SQLITE_ROW;
@@ -80,7 +124,7 @@ std::string ReadItems(sqlite3* db, std::vector<Item>& items) {
         items.push_back({sqlite3_column_int64(raw, 0), sqlite3_column_int64(raw, 1),
                          sqlite3_column_int(raw, 2), Text(raw, 3), Text(raw, 4), Text(raw, 5)});
     }
-    return step == SQLITE_DONE ? std::string() : std::string(sqlite3_errmsg(db));
+    return step == SQLITE_DONE ? std::string() : Reason(db);
 }
 
 // Depth first from the root, each folder's children in their order; the tags root and what
@@ -125,12 +169,16 @@ void Walk(const std::vector<Item>& items, std::vector<Bookmark>& out) {
     }
 }
 
-std::string ReadOpen(const std::string& uri, int flags, std::vector<Bookmark>& out) {
+// `fileBytes`: the size of the database and of the files beside it that are read with it.
+std::string ReadOpen(const std::string& uri, int flags, std::uintmax_t fileBytes,
+                     std::vector<Bookmark>& out) {
+    const HeapBound bound(fileBytes);
     std::string error;
     const Db db = Open(uri, flags, error);
     if (!db) {
         return error;
     }
+    RefuseWhatRunsQueries(db.get());
     if (flags & SQLITE_OPEN_READWRITE) {
         // A private copy, thrown away afterwards: nothing needs to reach the disk.
         sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -175,7 +223,15 @@ std::string ReadCopy(const fs::path& places, const PlacesReading& reading,
     if (why = CopyPlacesAsOneState(places, scratch->Folder(), reading.afterCopying); !why.empty()) {
         return why;
     }
-    return ReadOpen((scratch->Folder() / "places.sqlite").string(), SQLITE_OPEN_READWRITE, out);
+    std::uintmax_t copied = 0;
+    std::error_code error;
+    for (fs::directory_iterator it(scratch->Folder(), error), end; !error && it != end;
+         it.increment(error)) {
+        const std::uintmax_t size = it->file_size(error);
+        copied += error ? 0 : size;
+    }
+    return ReadOpen((scratch->Folder() / "places.sqlite").string(), SQLITE_OPEN_READWRITE, copied,
+                    out);
 }
 
 } // namespace
@@ -200,7 +256,8 @@ std::string ReadFirefoxPlaces(const fs::path& places, std::vector<Bookmark>& out
         return ReadCopy(places, reading, out);
     }
     // SQLite opens it by its name once more, a moment after it was found a regular file here.
-    return ReadOpen(ImmutableSqliteUri(places), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, out);
+    return ReadOpen(ImmutableSqliteUri(places), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                    static_cast<std::uintmax_t>(database.info.st_size), out);
 }
 
 } // namespace pagebell

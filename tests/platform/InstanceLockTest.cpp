@@ -16,6 +16,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -355,6 +356,63 @@ TEST_F(InstanceLockTest, AnswerOfAnotherUsersProgramIsNotBelieved) {
     ::kill(impostor, SIGKILL);
     ::waitpid(impostor, nullptr, 0);
     ASSERT_TRUE(listening) << "the other user's program did not listen";
+}
+
+// The socket's folder and the socket itself are closed to other users. Were they opened (the
+// user's own chmod, say), the running copy would still obey only a later start of its own user.
+TEST_F(InstanceLockTest, RequestOfAnotherUserOpensNothing) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can connect as another user";
+    }
+    auto lock = InstanceLock::TryAcquire(Folder());
+    ASSERT_TRUE(lock);
+    int requests = 0;
+    lock->Listen([&requests] { ++requests; });
+    const QByteArray runtime = runtime_.path().toLocal8Bit();
+    ASSERT_EQ(::chmod(runtime.constData(), 0711), 0);
+    ASSERT_EQ(::chmod(SocketPath().c_str(), 0666), 0);
+
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", SocketPath().c_str());
+    enum Ended { kHungUpOn, kNotDropped, kNotConnected, kNotSent, kAnswered };
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        // A later start run by another user, asking as AskRunningCopyToShow does: only calls
+        // that are safe after fork.
+        if (::setgroups(0, nullptr) || ::setresgid(kNobody, kNobody, kNobody) ||
+            ::setresuid(kNobody, kNobody, kNobody)) {
+            ::_exit(kNotDropped);
+        }
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (socket < 0 ||
+            ::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::_exit(kNotConnected);
+        }
+        if (::write(socket, "show\n", 5) != 5) {
+            ::_exit(kNotSent);
+        }
+        // Hung up on with the request unread, the socket reads as reset rather than ended.
+        char answer[16];
+        ::_exit(::read(socket, answer, sizeof answer) > 0 ? kAnswered : kHungUpOn);
+    }
+    std::future<int> ended = std::async(std::launch::async, [other] {
+        int status = 0;
+        return ::waitpid(other, &status, 0) == other && WIFEXITED(status) ? WEXITSTATUS(status)
+                                                                           : -1;
+    });
+    while (ended.wait_for(milliseconds(1)) != std::future_status::ready) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(ended.get(), kHungUpOn) << "1: not another user, 2: no connection, 3: not sent, "
+                                         "4: answered";
+    EXPECT_EQ(requests, 0);
+
+    // The user's own later starts are still served.
+    ASSERT_EQ(::chmod(runtime.constData(), 0700), 0);
+    EXPECT_EQ(AskWhileServing(), HandOver::kShown);
+    EXPECT_EQ(requests, 1);
 }
 
 } // namespace

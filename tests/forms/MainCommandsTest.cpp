@@ -603,14 +603,32 @@ TEST_P(EditorEventInformation, OpensTheSecondFieldOfTheFirstLine) {
     EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Error);
 }
 
-// A pipe left under the file's name (or a device) is reported, not read until someone writes.
+// A pipe left under the file's name, or a device, is reported as no file that can be read: not
+// read until someone writes, nor taken for a file that names no address.
 TEST_F(EditorCommands, EventInformationThatIsNoFileIsReportedWithoutWaiting) {
-    ASSERT_EQ(::mkfifo((paths.DataFolder() / "info.pb").c_str(), 0600), 0);
+    const std::filesystem::path info = paths.DataFolder() / "info.pb";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"pipe", [&] { ASSERT_EQ(::mkfifo(info.c_str(), 0600), 0); }},
+        {"device", [&] { std::filesystem::create_symlink("/dev/zero", info); }},
+    };
     OpenEditor();
-    Editor().ybWebBtnClick();
-    EXPECT_TRUE(launcher.launches.empty());
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].caption, "Web取得");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(info);
+        dialogs.shown.clear();
+        c.make();
+        Editor().ybWebBtnClick();
+        EXPECT_TRUE(launcher.launches.empty());
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].caption, "Web取得");
+        const QString unreadable = QString::fromStdString("ファイル「" + info.string() +
+                                                          "」を読み込めません: ");
+        EXPECT_TRUE(dialogs.shown[0].text.startsWith(unreadable))
+            << dialogs.shown[0].text.toStdString();
+    }
 }
 
 const QString kNoAddress = QStringLiteral(

@@ -6,6 +6,7 @@
 #include "forms/Popup.h"
 #include "forms/PopupListBox.h"
 #include "shell/AppFixture.h"
+#include "shell/PendingWaits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -104,20 +105,26 @@ TEST_F(ResidentFormTest, DamagedUrlDatIsMovedAsideAndNeverOverwritten) {
     EXPECT_EQ(saved.UrlAt(0)->Url, "http://kept.example/");
 }
 
+// A notification area that is missing at start is given a minute to come.
+constexpr int kTrayWait = 60000;
+
 // At login the panel often comes a little after the program: an icon added within the wait
 // needs no word, and the wait's end says nothing either.
 TEST_F(ResidentFormTest, NotificationAreaThatComesWithinTheWaitNeedsNoWord) {
     tray.available = false;
+    const std::vector<PendingWait> before = PendingWaits();
     Start();
     QApplication::processEvents();
     EXPECT_FALSE(tray.IsShown());
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text.toStdString();
+    const std::vector<PendingWait> wait = WaitsBegunSince(before, kTrayWait);
+    ASSERT_EQ(wait.size(), 1u) << "no minute's wait for the notification area";
 
     tray.available = true;
     Top().RetryTrayIcon();
     EXPECT_TRUE(tray.IsShown());
     EXPECT_EQ(tray.menu, Top().PopupMenu1);
-    Top().TrayWaitOver();
+    EndWait(wait[0]);
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(closeRequests, 0);
 }
@@ -126,13 +133,16 @@ TEST_F(ResidentFormTest, NotificationAreaThatComesWithinTheWaitNeedsNoWord) {
 // once, when the wait is over.
 TEST_F(ResidentFormTest, NotificationAreaThatNeverAppearsLeavesTheProgramRunning) {
     tray.available = false;
+    const std::vector<PendingWait> before = PendingWaits();
     Start();
     QApplication::processEvents();
     for (int i = 0; i < 1000; ++i) { // well over an hour of retries
         Top().RetryTrayIcon();
     }
     EXPECT_TRUE(dialogs.shown.empty());
-    Top().TrayWaitOver();
+    const std::vector<PendingWait> wait = WaitsBegunSince(before, kTrayWait);
+    ASSERT_EQ(wait.size(), 1u) << "no minute's wait for the notification area";
+    EndWait(wait[0]);
     Top().TrayWaitOver();
     EXPECT_EQ(closeRequests, 0);
     ASSERT_EQ(dialogs.shown.size(), 1u);

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -293,11 +294,16 @@ bool TfrmMain::KeyListHolds(const std::string& keyName) const {
     return false;
 }
 
+// The editor is served while the browser starts; a page that did not open is said so then.
 void TfrmMain::OpenInBrowser(const std::string& url, const QString& caption) {
-    const LaunchResult result = app_.services.launcher.Open(Top().GetBrowserPath(), url);
-    if (!result.opened) {
-        app_.services.dialogs.ShowError(QString::fromStdString(result.reason), caption);
-    }
+    const QPointer<TfrmMain> self(this);
+    app_.services.launcher.OpenLater(Top().GetBrowserPath(), url,
+                                     [self, caption](const LaunchResult& result) {
+                                         if (self && !result.opened) {
+                                             self->app_.services.dialogs.ShowError(
+                                                 QString::fromStdString(result.reason), caption);
+                                         }
+                                     });
 }
 
 void TfrmMain::ybOpenURLBtnClick() {

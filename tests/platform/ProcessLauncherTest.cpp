@@ -1,7 +1,8 @@
 // Opening pages for real through the helper pagebell-open: desktop entries with wrappers,
 // options and quoting, addresses full of characters a shell would act on, browsers started
-// through D-Bus activation, and every way a start fails. Each case runs on a desktop of its
-// own (IsolatedDesktop); none may fall back to the desktop's own opener.
+// through D-Bus activation, browsers that fail at once, and every way a start or the helper
+// fails. Each case runs on a desktop of its own (IsolatedDesktop); none may fall back to the
+// desktop's own opener.
 #include "platform/linux/ProcessLauncher.h"
 #include "platform/IsolatedDesktop.h"
 #include "platform/PrivateSessionBus.h"
@@ -12,7 +13,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
+#include <sstream>
 #include <unistd.h>
 
 #ifndef PAGEBELL_OPENER
@@ -40,6 +43,16 @@ std::string Quoted(const fs::path& path) {
 
 RecordedStart Start(std::vector<std::string> arguments, std::string mark = {}) {
     return {std::move(arguments), std::move(mark)};
+}
+
+// Ends the processes whose ids a browser script wrote into `pids`, one a line.
+void EndAll(const fs::path& pids) {
+    std::istringstream lines(ReadFile(pids));
+    for (pid_t pid = 0; lines >> pid;) {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+        }
+    }
 }
 
 class LaunchTest : public testing::Test {
@@ -167,6 +180,12 @@ TEST_F(LaunchTest, BrowserThatCannotStartIsReportedWithTheReason) {
     }
     EXPECT_THAT(RecordedStarts(starts), IsEmpty());
 
+    const LaunchResult missing =
+        launcher.Open(Quoted(desktop.Root() / "opt/gone/web"), "https://example.com/");
+    EXPECT_FALSE(missing.opened);
+    EXPECT_TRUE(missing.reason.starts_with(kNotStarted)) << missing.reason;
+    EXPECT_NE(missing.reason.find("opt/gone/web"), std::string::npos) << missing.reason;
+
     ProcessLauncher withoutHelper{desktop.Root() / "no such helper"};
     const fs::path entry = desktop.InstallEntry("web.desktop", Quoted(recorder) + " %u");
     const LaunchResult result = withoutHelper.Open(Quoted(entry), "https://example.com/");
@@ -200,6 +219,97 @@ TEST_F(LaunchTest, BrowserOutputStaysOutOfTheProgram) {
         EXPECT_TRUE(result.opened) << browserPath << ": " << result.reason;
         EXPECT_THAT(recorded, ElementsAre(Start({"https://example.com/"}))) << browserPath;
         EXPECT_EQ(ReadFile(log).find("browser"), std::string::npos) << ReadFile(log);
+    }
+}
+
+// A started browser is watched for a moment: one that fails at once (no display, a refused
+// sandbox) did not open the page, and the user reads how it ended; one that hands the page to
+// its running copy and ends, or that keeps running, did. The same for an entry and a program.
+TEST_F(LaunchTest, BrowserThatFailsAtOnceDidNotOpenThePage) {
+    struct Case {
+        const char* name;
+        std::string then; // what the browser does once it has noted its start
+        bool opened;
+        std::string ending; // of the reason, after the browser's name
+    };
+    const fs::path pids = desktop.Root() / "pids";
+    const Case cases[] = {
+        {"FailsAtOnce", "echo 'cannot open display' >&2\nexit 1\n", false,
+         " が終了コード 1 で終わりました。"},
+        {"KilledAtOnce", "kill -KILL $$\n", false, " が異常終了しました。"},
+        {"HandsThePageOver", "exit 0\n", true, ""},
+        {"KeepsRunning", "echo $$ >> '" + pids.string() + "'\nexec sleep 60\n", true, ""},
+    };
+    for (const Case& c : cases) {
+        const fs::path browser =
+            WriteScript(desktop.Root() / "opt/web" / c.name,
+                        "#!/bin/sh\n'" + recorder.string() + "' \"$@\"\n" + c.then);
+        const fs::path entry = desktop.InstallEntry("web.desktop", Quoted(browser) + " %u");
+        const std::pair<std::string, std::string> browsers[] = {
+            {Quoted(entry), "Web"}, {Quoted(browser), browser.string()}};
+        for (const auto& [browserPath, name] : browsers) {
+            fs::remove_all(starts);
+            const LaunchResult result = launcher.Open(browserPath, "https://example.com/");
+            EXPECT_EQ(result.opened, c.opened)
+                << c.name << " " << browserPath << ": " << result.reason;
+            EXPECT_EQ(result.reason, c.opened ? "" : kNotStarted + name + c.ending) << c.name;
+            EXPECT_THAT(WaitForStarts(starts, 1), ElementsAre(Start({"https://example.com/"})))
+                << c.name << " " << browserPath;
+        }
+    }
+    EndAll(pids);
+}
+
+// The helper reports the start before it watches the browser or does anything else that could
+// go wrong: this browser ends the helper as soon as the report says it started.
+TEST_F(LaunchTest, HelperReportsTheStartBeforeAnythingElse) {
+    const fs::path report = desktop.Root() / "report";
+    const std::string seesTheStart = "grep -q started '" + report.string() + "'";
+    const std::string endsTheHelper =
+        "[ \"$(cat /proc/$PPID/comm)\" = pagebell-open ] && kill -KILL $PPID";
+    const fs::path browser =
+        WriteScript(desktop.Root() / "opt/web/ender", "#!/bin/sh\nfor i in $(seq 1000); do\n  if " +
+                                                          seesTheStart + "; then " + endsTheHelper +
+                                                          "; exit 0; fi\n  sleep 0.01\ndone\n");
+    const fs::path entry = desktop.InstallEntry("web.desktop", Quoted(browser) + " %u");
+    QProcess helper;
+    helper.setStandardOutputFile(QString::fromStdString(report.string()));
+    helper.start(PAGEBELL_OPENER, {QString::fromStdString(entry.string()), "https://example.com/"});
+    ASSERT_TRUE(helper.waitForFinished(15000));
+    EXPECT_EQ(helper.exitStatus(), QProcess::CrashExit) << "exit code " << helper.exitCode();
+    EXPECT_EQ(ReadFile(report), "started\n");
+}
+
+// Whatever ends the helper, the page counts as opened exactly when the helper had reported the
+// start: one that reported it and then died or ran out of time had started the browser; one
+// that died or hung before it had not. Stand-in helpers end each way.
+TEST_F(LaunchTest, HelperThatDiesCountsAsOpenedOnlyAfterReportingTheStart) {
+    constexpr std::chrono::seconds kTimeout{4};
+    struct Case {
+        const char* name;
+        std::string script;
+        bool opened;
+        std::string reason; // "{}" stands for the helper
+    };
+    const Case cases[] = {
+        {"KilledAfterTheStart", "printf 'started\\n'\nkill -KILL $$\n", true, ""},
+        {"KilledBeforeTheStart", "kill -KILL $$\n", false, kNotStarted + "{} が異常終了しました。"},
+        {"HangsAfterTheStart", "printf 'started\\n'\nexec sleep 60\n", true, ""},
+        {"HangsBeforeTheStart", "exec sleep 60\n", false,
+         kNotStarted + "4秒待っても起動が終わりませんでした。"},
+    };
+    const fs::path entry = desktop.InstallEntry("web.desktop", Quoted(recorder) + " %u");
+    for (const Case& c : cases) {
+        const fs::path helper =
+            WriteScript(desktop.Root() / "helpers" / c.name, "#!/bin/sh\n" + c.script);
+        std::string reason = c.reason;
+        if (const auto at = reason.find("{}"); at != std::string::npos) {
+            reason.replace(at, 2, helper.string());
+        }
+        const LaunchResult result =
+            ProcessLauncher(helper, kTimeout).Open(Quoted(entry), "https://example.com/");
+        EXPECT_EQ(result.opened, c.opened) << c.name << ": " << result.reason;
+        EXPECT_EQ(result.reason, reason) << c.name;
     }
 }
 

@@ -32,6 +32,7 @@ OpenerRun RunOpener(const fs::path& opener, const QStringList& arguments,
         process.kill();
         process.waitForFinished(-1);
         run.end = OpenerRun::End::kTimedOut;
+        run.report = process.readAllStandardOutput();
         return run;
     }
     run.report = process.readAllStandardOutput();

@@ -15,7 +15,7 @@ struct OpenerRun {
     enum class End { kExited, kCrashed, kTimedOut, kNotStarted };
     End end = End::kNotStarted;
     int exitCode = -1;
-    // What the helper reported on its standard output.
+    // What the helper reported on its standard output, however it ended.
     QByteArray report;
     // Why it did not start, in the system's words.
     QString problem;

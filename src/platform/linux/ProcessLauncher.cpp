@@ -6,9 +6,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
-
-#include <chrono>
 
 namespace pagebell {
 namespace {
@@ -19,6 +16,8 @@ QString NoBrowser() {
 
 // The helper's own start and GIO's loading take a moment beyond what it waits for an answer.
 constexpr std::chrono::milliseconds kOpenerTimeout{opener::kActivationTimeoutMs + 5000};
+// The helper watches a started browser within the time it is given.
+static_assert(std::chrono::milliseconds(opener::kWatchWindowMs) < kOpenerTimeout);
 
 QString Unquoted(const std::string& browserPath) {
     QString path = QString::fromStdString(browserPath).trimmed();
@@ -34,26 +33,77 @@ LaunchResult NotStarted(const QString& detail) {
                        .toStdString()};
 }
 
-// QProcess reports a program that cannot be executed; what the program prints is not the
-// program's business and stays out of its log.
-LaunchResult StartProgram(const QString& program, const QString& address) {
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(address.isEmpty() ? QStringList() : QStringList{address});
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    if (process.startDetached()) {
-        return {true, {}};
+QLatin1String Latin1(std::string_view text) {
+    return QLatin1String(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString Ended(const QString& program, const QString& how) {
+    if (how.startsWith(Latin1(opener::kExitedWord))) {
+        return QCoreApplication::translate("ProcessLauncher", "%1 が終了コード %2 で終わりました。")
+            .arg(program, how.mid(Latin1(opener::kExitedWord).size()));
     }
-    return NotStarted(program);
+    return QCoreApplication::translate("ProcessLauncher", "%1 が異常終了しました。").arg(program);
+}
+
+// What the helper says after kStartedLine: the browser's name, then how it ended.
+LaunchResult BrowserFailed(const QString& report) {
+    const QStringList lines = report.trimmed().split(u'\n');
+    return NotStarted(Ended(lines.size() >= 2 ? lines.first() : QString(), lines.last()));
+}
+
+// What became of the page, by how the helper ended and what it reported (OpenerProtocol.h).
+LaunchResult ResultOfRun(const OpenerRun& run, const std::filesystem::path& opener,
+                         std::chrono::milliseconds timeout) {
+    const QString helper = QFile::decodeName(opener.c_str());
+    // Once the browser has started, an end that the program cannot read is no failure.
+    const bool hasStarted = run.report.startsWith(Latin1(opener::kStartedLine));
+    const QString report = QString::fromUtf8(
+        hasStarted ? run.report.mid(Latin1(opener::kStartedLine).size()) : run.report);
+    switch (run.end) {
+    case OpenerRun::End::kNotStarted:
+        return NotStarted(QCoreApplication::translate("ProcessLauncher", "%1 を実行できません: %2")
+                              .arg(helper, run.problem));
+    case OpenerRun::End::kTimedOut:
+        if (hasStarted) {
+            return {true, {}};
+        }
+        return NotStarted(
+            QCoreApplication::translate("ProcessLauncher", "%1秒待っても起動が終わりませんでした。")
+                .arg(std::chrono::duration_cast<std::chrono::seconds>(timeout).count()));
+    case OpenerRun::End::kCrashed:
+        if (hasStarted) {
+            return {true, {}};
+        }
+        return NotStarted(
+            QCoreApplication::translate("ProcessLauncher", "%1 が異常終了しました。").arg(helper));
+    case OpenerRun::End::kExited:
+        break;
+    }
+    switch (run.exitCode) {
+    case opener::kOpened:
+        return {true, {}};
+    case opener::kNoBrowser:
+        return {false, NoBrowser().toStdString()};
+    case opener::kNotOpened:
+        return NotStarted(report.trimmed());
+    case opener::kBrowserFailed:
+        return BrowserFailed(report);
+    default:
+        return NotStarted(
+            QCoreApplication::translate("ProcessLauncher", "%1 が終了コード %2 で終わりました。")
+                .arg(helper, QString::number(run.exitCode)));
+    }
 }
 
 } // namespace
 
 ProcessLauncher::ProcessLauncher() : ProcessLauncher(InstalledOpener()) {}
 
-ProcessLauncher::ProcessLauncher(std::filesystem::path opener) : opener_(std::move(opener)) {}
+ProcessLauncher::ProcessLauncher(std::filesystem::path opener)
+    : ProcessLauncher(std::move(opener), kOpenerTimeout) {}
+
+ProcessLauncher::ProcessLauncher(std::filesystem::path opener, std::chrono::milliseconds timeout)
+    : opener_(std::move(opener)), timeout_(timeout) {}
 
 LaunchResult ProcessLauncher::Open(const std::string& browserPath, const std::string& url) {
     const QString address = FromCp932(url);
@@ -67,40 +117,13 @@ LaunchResult ProcessLauncher::Open(const std::string& browserPath, const std::st
     }
     const QString browser = Unquoted(browserPath);
     if (!browser.isEmpty() && !browser.endsWith(QStringLiteral(".desktop"))) {
-        return StartProgram(browser, address);
+        return OpenWithHelper({QString::fromLatin1(opener::kProgramMode), browser, address});
     }
-    return OpenWithHelper(browser, address);
+    return OpenWithHelper({browser, address});
 }
 
-LaunchResult ProcessLauncher::OpenWithHelper(const QString& entry, const QString& address) const {
-    const OpenerRun run = RunOpener(opener_, {entry, address}, kOpenerTimeout);
-    const QString helper = QFile::decodeName(opener_.c_str());
-    switch (run.end) {
-    case OpenerRun::End::kNotStarted:
-        return NotStarted(QCoreApplication::translate("ProcessLauncher", "%1 を実行できません: %2")
-                              .arg(helper, run.problem));
-    case OpenerRun::End::kTimedOut:
-        return NotStarted(
-            QCoreApplication::translate("ProcessLauncher", "%1秒待っても起動が終わりませんでした。")
-                .arg(std::chrono::duration_cast<std::chrono::seconds>(kOpenerTimeout).count()));
-    case OpenerRun::End::kCrashed:
-        return NotStarted(
-            QCoreApplication::translate("ProcessLauncher", "%1 が異常終了しました。").arg(helper));
-    case OpenerRun::End::kExited:
-        break;
-    }
-    switch (run.exitCode) {
-    case opener::kOpened:
-        return {true, {}};
-    case opener::kNoBrowser:
-        return {false, NoBrowser().toStdString()};
-    case opener::kNotOpened:
-        return NotStarted(QString::fromUtf8(run.report).trimmed());
-    default:
-        return NotStarted(
-            QCoreApplication::translate("ProcessLauncher", "%1 が終了コード %2 で終わりました。")
-                .arg(helper, QString::number(run.exitCode)));
-    }
+LaunchResult ProcessLauncher::OpenWithHelper(const QStringList& arguments) const {
+    return ResultOfRun(RunOpener(opener_, arguments, timeout_), opener_, timeout_);
 }
 
 } // namespace pagebell

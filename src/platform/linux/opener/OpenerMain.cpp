@@ -3,6 +3,7 @@
 // rules for starting applications, is loaded only for as long as a start takes.
 #include "platform/linux/opener/DefaultBrowser.h"
 #include "platform/linux/opener/OpenPage.h"
+#include "platform/linux/opener/ProgramStart.h"
 #include "platform/linux/opener/ReportChannel.h"
 
 #include <cstdio>
@@ -22,19 +23,32 @@ int PrintDefaultBrowser() {
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kOpened : kNotOpened;
 }
 
+// `open` starts the browser and tells its callback the moment it did.
+template <typename Open> int Report(Open open) {
+    ReportChannel report;
+    const Outcome outcome = open([&] { report.Started(); });
+    report.Write(outcome.detail);
+    return outcome.status;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], kDefaultBrowserMode) == 0) {
         return PrintDefaultBrowser();
     }
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: pagebell-open %s\n       pagebell-open ENTRY ADDRESS\n",
-                     kDefaultBrowserMode);
+    if (argc == 4 && std::strcmp(argv[1], kProgramMode) == 0) {
+        return Report([&](const StartedCallback& started) {
+            return StartProgram(argv[2], argv[3], started);
+        });
+    }
+    if (argc != 3 || argv[1][0] == '-') {
+        std::fprintf(stderr,
+                     "usage: pagebell-open %s\n       pagebell-open ENTRY ADDRESS\n"
+                     "       pagebell-open %s PROGRAM ADDRESS\n",
+                     kDefaultBrowserMode, kProgramMode);
         return kUsage;
     }
-    ReportChannel report;
-    const Outcome outcome = OpenPage(argv[1], argv[2]);
-    report.Write(outcome.detail);
-    return outcome.status;
+    return Report(
+        [&](const StartedCallback& started) { return OpenPage(argv[1], argv[2], started); });
 }

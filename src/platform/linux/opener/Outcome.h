@@ -2,6 +2,7 @@
 
 #include "platform/linux/opener/OpenerProtocol.h"
 
+#include <functional>
 #include <string>
 
 namespace pagebell::opener {
@@ -11,5 +12,8 @@ struct Outcome {
     Status status = kOpened;
     std::string detail;
 };
+
+// Told once, the moment the browser has been started or has taken the address.
+using StartedCallback = std::function<void()>;
 
 } // namespace pagebell::opener

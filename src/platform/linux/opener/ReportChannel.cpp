@@ -1,5 +1,7 @@
 #include "platform/linux/opener/ReportChannel.h"
 
+#include "platform/linux/opener/OpenerProtocol.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,7 +13,7 @@ ReportChannel::ReportChannel() : fd_(::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, STD
     if (null < 0) {
         return;
     }
-    for (const int standard : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    for (const int standard : {STDIN_FILENO, STDOUT_FILENO}) {
         ::dup2(null, standard); // the copies are inherited: dup2 does not copy close-on-exec
     }
     if (null > STDERR_FILENO) {
@@ -22,6 +24,13 @@ ReportChannel::ReportChannel() : fd_(::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, STD
 ReportChannel::~ReportChannel() {
     if (fd_ >= 0) {
         ::close(fd_);
+    }
+}
+
+void ReportChannel::Started() {
+    if (!started_) {
+        started_ = true;
+        Write(kStartedLine);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/linux/ProcessLauncher.h"
 
 #include "platform/TextCodec.h"
+#include "platform/linux/OpenerJob.h"
 #include "platform/linux/OpenerProcess.h"
 #include "platform/linux/opener/OpenerProtocol.h"
 
@@ -105,25 +106,45 @@ ProcessLauncher::ProcessLauncher(std::filesystem::path opener)
 ProcessLauncher::ProcessLauncher(std::filesystem::path opener, std::chrono::milliseconds timeout)
     : opener_(std::move(opener)), timeout_(timeout) {}
 
-LaunchResult ProcessLauncher::Open(const std::string& browserPath, const std::string& url) {
+ProcessLauncher::HelperCall ProcessLauncher::CallFor(const std::string& browserPath,
+                                                     const std::string& url) {
     const QString address = FromCp932(url);
     // Some browsers trim blanks from their arguments before they look for options.
     if (address.trimmed().startsWith(u'-')) {
-        return {false, QCoreApplication::translate(
-                           "ProcessLauncher",
-                           "「-」で始まるURLはブラウザへの指示として読まれるため、開きません。\n%1")
-                           .arg(address)
-                           .toStdString()};
+        return {{},
+                LaunchResult{false, QCoreApplication::translate(
+                                        "ProcessLauncher",
+                                        "「-」で始まるURLはブラウザへの指示として読まれるため、"
+                                        "開きません。\n%1")
+                                        .arg(address)
+                                        .toStdString()}};
     }
     const QString browser = Unquoted(browserPath);
     if (!browser.isEmpty() && !browser.endsWith(QStringLiteral(".desktop"))) {
-        return OpenWithHelper({QString::fromLatin1(opener::kProgramMode), browser, address});
+        return {{QString::fromLatin1(opener::kProgramMode), browser, address}, std::nullopt};
     }
-    return OpenWithHelper({browser, address});
+    return {{browser, address}, std::nullopt};
 }
 
-LaunchResult ProcessLauncher::OpenWithHelper(const QStringList& arguments) const {
-    return ResultOfRun(RunOpener(opener_, arguments, timeout_), opener_, timeout_);
+LaunchResult ProcessLauncher::Open(const std::string& browserPath, const std::string& url) {
+    const HelperCall call = CallFor(browserPath, url);
+    if (call.refused) {
+        return *call.refused;
+    }
+    return ResultOfRun(RunOpener(opener_, call.arguments, timeout_), opener_, timeout_);
+}
+
+void ProcessLauncher::OpenLater(const std::string& browserPath, const std::string& url,
+                                Outcome done) {
+    HelperCall call = CallFor(browserPath, url);
+    if (call.refused) {
+        done(*call.refused);
+        return;
+    }
+    StartOpener(opener_, call.arguments, timeout_,
+                [done = std::move(done), opener = opener_, timeout = timeout_](const OpenerRun& run) {
+                    done(ResultOfRun(run, opener, timeout));
+                });
 }
 
 } // namespace pagebell

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 
 namespace pagebell {
 
@@ -25,9 +26,16 @@ public:
     ProcessLauncher(std::filesystem::path opener, std::chrono::milliseconds timeout);
 
     LaunchResult Open(const std::string& browserPath, const std::string& url) override;
+    // The helper runs while the event loop goes on; its answer comes from the event loop.
+    void OpenLater(const std::string& browserPath, const std::string& url, Outcome done) override;
 
 private:
-    LaunchResult OpenWithHelper(const QStringList& arguments) const;
+    // The helper's arguments for the address, or why it is not opened at all.
+    struct HelperCall {
+        QStringList arguments;
+        std::optional<LaunchResult> refused;
+    };
+    static HelperCall CallFor(const std::string& browserPath, const std::string& url);
 
     std::filesystem::path opener_;
     std::chrono::milliseconds timeout_;

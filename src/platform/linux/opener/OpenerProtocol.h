@@ -40,8 +40,9 @@ inline constexpr std::string_view kExitedWord = "exit ";
 inline constexpr std::string_view kSignalWord = "signal ";
 
 // How long a browser started through D-Bus activation has to take the address. A browser
-// that is not running yet starts meanwhile.
-inline constexpr int kActivationTimeoutMs = 10000;
+// that is not running yet starts meanwhile, which may take as long as the bus lets an
+// activation take (25 s); the program is not held up by the wait.
+inline constexpr int kActivationTimeoutMs = 30000;
 
 // How long a started browser is watched: one that cannot open its window (no display, a
 // refused sandbox) says so and ends within this time. One that ends well (it handed the page

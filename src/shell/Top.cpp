@@ -256,11 +256,25 @@ void TfrmTop::RetryTrayIcon() {
     }
 }
 
+// A page being opened is answered for in a moment: the program waits for it (a few seconds at
+// most, as a logout allows), so that url.dat says what became of the page.
 void TfrmTop::CloseProgram() {
     if (closing_) {
         return;
     }
     closing_ = true;
+    if (openingInFlight_) {
+        QTimer::singleShot(kCloseWaitMs, this, [this] { EndProgram(); });
+        return;
+    }
+    EndProgram();
+}
+
+void TfrmTop::EndProgram() {
+    if (ended_) {
+        return;
+    }
+    ended_ = true;
     if (OnClose) {
         OnClose();
     }

@@ -35,6 +35,8 @@ public:
     static constexpr double kClockJumpSeconds = 2.0;
     // How long a missing notification area may take to come before the user is told.
     static constexpr int kTrayWaitMs = 60000;
+    // How long the program, asked to end, waits for the browser's answer about a page.
+    static constexpr int kCloseWaitMs = 5000;
 
     explicit TfrmTop(TApp& app);
     ~TfrmTop() override;
@@ -183,6 +185,8 @@ private:
     bool trayWaitOver_ = false;
     mutable QIcon trayImage_;
     bool closing_ = false;
+    bool ended_ = false;
+    void EndProgram();
     // A tick that grows the popup or lets waiting events through runs the event loop; a
     // timer that fires meanwhile does not start a pass inside it.
     bool ticking_ = false;

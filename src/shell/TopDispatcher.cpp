@@ -320,6 +320,10 @@ void TfrmTop::OpeningDone(const WaitingPage& page, const TUrl& copy, const Launc
     if (stopped) {
         TellStoppedEntries({FromCp932(page.KeyName)});
     }
+    if (closing_) {
+        EndProgram(); // it waited for this answer
+        return;
+    }
     if (std::exchange(passWaiting_, false)) {
         QTimer::singleShot(0, this, [this] { RunPass("after opening"); });
     } else {

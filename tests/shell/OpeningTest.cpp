@@ -71,6 +71,18 @@ TEST_F(OpeningTest, ProgramIsServedWhileTheBrowserTakesItsTimeAndOnePassRunsAtAT
     EXPECT_EQ(launcher.launches[1].url, "http://example.com/next");
 }
 
+// Asked to end (the menu's 終了, a logout) while the browser has not answered, the program
+// waits for the answer, so that url.dat says what became of the page.
+TEST_F(OpeningTest, ProgramAskedToEndWaitsForTheBrowsersAnswer) {
+    Due("opening");
+    Top().Timer1Timer();
+    Top().mnuEndClick();
+    EXPECT_EQ(closeRequests, 0);
+    launcher.Answer({true, {}});
+    EXPECT_EQ(closeRequests, 1);
+    EXPECT_EQ(Saved()->GetUrl("opening")->Active(), 0);
+}
+
 TEST_F(OpeningTest, PageTheBrowserRefusedWaitsInTheListAndTheUserIsTold) {
     Due("refused");
     Top().Timer1Timer();

@@ -151,11 +151,12 @@ TEST_F(NeverLost, BoxOfAFailedSaveHoldsBackNoPage) {
     ASSERT_TRUE(Terminate(program));
 }
 
-// The desktop's default browser cannot open the page: its program was uninstalled, or it is
-// started through D-Bus and its service is not there. Nothing else opens web pages, though the
-// desktop's usual utilities are installed. The page waits in the list, the user is told, and
-// url.dat keeps it armed: started again with a working browser, the program lists it again,
-// and it opens once when the user opens it from the list.
+// The desktop's default browser cannot open the page: its program was uninstalled, it is
+// started through D-Bus and its service is not there, or it ends at once with a failure.
+// Nothing else opens web pages, though the desktop's usual utilities are installed. The page
+// waits in the list, the user is told, and url.dat keeps it armed: started again with a
+// working browser, the program lists it again, and it opens once when the user opens it from
+// the list.
 struct BrokenBrowser {
     const char* name;
     const char* exec;
@@ -241,7 +242,10 @@ INSTANTIATE_TEST_SUITE_P(
     Browsers, UnopenedPage,
     testing::Values(BrokenBrowser{"ProgramMissing", "\"{}-uninstalled\" %u", "fake-browser", ""},
                     BrokenBrowser{"DBusServiceMissing", "\"{}\" %u", "org.example.FakeBrowser",
-                                  "DBusActivatable=true\n"}),
+                                  "DBusActivatable=true\n"},
+                    // Starts and ends at once with a failure, as a browser that cannot open the
+                    // display does.
+                    BrokenBrowser{"ExitsWithAFailure", "false %u", "fake-browser", ""}),
     [](const testing::TestParamInfo<BrokenBrowser>& row) { return row.param.name; });
 
 } // namespace

@@ -357,5 +357,77 @@ TEST(LateNotificationArea, IconComesAndNothingIsSaid) {
     EXPECT_EQ(program.state(), QProcess::Running);
 }
 
+// A browser that D-Bus starts from cold answers Open only after 25 s, as long as the bus lets
+// an activation take. The page opens once, counted as opened, with no box; the program is
+// served all the while (its exported menu answers at once), and a restart opens nothing more.
+TEST(SlowBrowser, DBusActivatedBrowserAnsweringAfter25sGetsThePageOnce) {
+    DesktopSession desktop(DesktopSession::Panel::kNone);
+    ASSERT_TRUE(desktop.Ready() && desktop.StartSessionBus()) << desktop.Problem().toStdString();
+    PanelItem panel(desktop);
+    ASSERT_TRUE(panel.PanelStarted()) << "the stand-in panel did not start";
+    const std::string name = "org.example.SlowBrowser";
+    const std::filesystem::path record = desktop.Root() / "opened";
+    const std::filesystem::path starter = desktop.Root() / "slow-browser";
+    const std::filesystem::path pid = desktop.Root() / "slow-browser.pid";
+    std::ofstream(starter) << "#!/bin/sh\necho $$ > \"" << pid.string() << "\"\nsleep 25\nexec \""
+                           << APPLICATION_SERVICE_STUB << "\" " << name << " reply \""
+                           << record.string() << "\"\n";
+    // The bus started it: it is ended here, or it would outlive the test, holding its output.
+    struct EndedAtLast {
+        std::filesystem::path pid;
+        ~EndedAtLast() {
+            std::ifstream in(pid);
+            if (pid_t started = 0; in >> started && started > 0) {
+                ::kill(started, SIGKILL);
+            }
+        }
+    } endedAtLast{pid};
+    std::filesystem::permissions(starter, std::filesystem::perms::owner_all);
+    const std::filesystem::path services = desktop.Root() / "home/.local/share/dbus-1/services";
+    std::filesystem::create_directories(services);
+    std::ofstream(services / (name + ".service"))
+        << "[D-BUS Service]\nName=" << name << "\nExec=" << starter.string() << "\n";
+    FakeBrowser browser(desktop, "\"{}\" %u", name, "DBusActivatable=true\n");
+    WriteDueEntry(desktop.UrlDat(), "news", "https://example.com/news");
+
+    QProcess& first = desktop.StartProgram();
+    ASSERT_TRUE(panel.Registered()) << "the program registered no item with a menu";
+    ASSERT_TRUE(DesktopSession::WaitUntil(
+        [&] { return desktop.ProgramLog(first).contains("opening news"); }, 20s));
+    int asked = 0;
+    qint64 slowest = 0;
+    while (!std::filesystem::exists(record) && asked < 200) {
+        QElapsedTimer took;
+        took.start();
+        const bool answered = !panel.OpenedMenu().empty();
+        slowest = std::max(slowest, took.elapsed());
+        EXPECT_TRUE(answered) << "the menu did not answer while the page was being opened";
+        ++asked;
+        DesktopSession::WaitUntil([&] { return std::filesystem::exists(record); }, 1s);
+    }
+    std::printf("the menu answered %d times while the browser started, the slowest in %lld ms\n",
+                asked, static_cast<long long>(slowest));
+    EXPECT_GE(asked, 10) << "the browser answered too soon for the test to mean anything";
+    EXPECT_LT(slowest, 1000);
+    ASSERT_TRUE(DesktopSession::WaitUntil(
+        [&] { return desktop.ProgramLog(first).contains("opened news"); }, 60s))
+        << desktop.ProgramLog(first).toStdString();
+    EXPECT_EQ(ReadFile(record), std::string("https://example.com/news") + '\0');
+    EXPECT_TRUE(desktop.WaitForProgramWindow("Pagebell", 0s).isEmpty()) << "a box was shown";
+    ASSERT_TRUE(Terminate(first));
+    std::filesystem::remove(record);
+
+    QProcess& second = desktop.StartProgram();
+    ASSERT_TRUE(DesktopSession::WaitUntil(
+        [&] { return desktop.ProgramLog(second).contains("tick: "); }, 20s));
+    ASSERT_TRUE(Terminate(second));
+    EXPECT_FALSE(desktop.ProgramLog(second).contains("opening news"));
+    EXPECT_FALSE(std::filesystem::exists(record)) << "the page was opened a second time";
+    SystemClock clock;
+    TUrlList saved(clock);
+    saved.LoadUrlFile(desktop.UrlDat());
+    EXPECT_EQ(saved.GetUrl("news")->Active(), 0);
+}
+
 } // namespace
 } // namespace pagebell::e2e

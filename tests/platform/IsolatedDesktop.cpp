@@ -1,7 +1,10 @@
 #include "platform/IsolatedDesktop.h"
 
+#include <QDeadlineTimer>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include <chrono>
@@ -158,6 +161,19 @@ std::vector<RecordedStart> RecordedStarts(const fs::path& starts) {
         recorded.push_back(std::move(start));
     }
     return recorded;
+}
+
+bool RunEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const QDeadlineTimer deadline(timeout);
+    while (!done()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
 }
 
 std::vector<RecordedStart> WaitForStarts(const fs::path& starts, std::size_t count) {

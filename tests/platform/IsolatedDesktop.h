@@ -4,7 +4,9 @@
 
 #include <QObject>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,5 +70,9 @@ std::vector<RecordedStart> RecordedStarts(const std::filesystem::path& starts);
 // Waits until a recorder has noted `count` starts or ten seconds have passed; the starts
 // noted by then.
 std::vector<RecordedStart> WaitForStarts(const std::filesystem::path& starts, std::size_t count);
+
+// Runs the event loop until `done` holds or `timeout` has passed: pages open while the program
+// goes on, their answers coming from the event loop. Whether `done` held.
+bool RunEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
 
 } // namespace pagebell::test

@@ -3,10 +3,6 @@
 #include "platform/IsolatedDesktop.h"
 #include "platform/linux/ProcessLauncher.h"
 
-#include <QDeadlineTimer>
-#include <QEventLoop>
-#include <QTimer>
-
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -49,13 +45,8 @@ TEST(OpenLater, AnswerComesFromTheEventLoopAsOpenWouldGiveIt) {
                            [&answer](const LaunchResult& result) { answer = result; });
         const bool refusedAtOnce = std::string(c.url).starts_with("-");
         EXPECT_EQ(answer.has_value(), refusedAtOnce) << c.name << ": answered before the helper ran";
-        const QDeadlineTimer deadline(std::chrono::seconds(30));
-        while (!answer && !deadline.hasExpired()) {
-            QEventLoop loop;
-            QTimer::singleShot(20, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-        ASSERT_TRUE(answer) << c.name << ": no answer";
+        ASSERT_TRUE(RunEventsUntil([&] { return answer.has_value(); }, std::chrono::seconds(30)))
+            << c.name << ": no answer";
         EXPECT_EQ(answer->opened, c.opened) << c.name << ": " << answer->reason;
         EXPECT_EQ(answer->reason.empty(), c.opened) << c.name;
     }

@@ -16,10 +16,7 @@
 #include "store/InstallFile.h"
 #include "store/StoreError.h"
 
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QLineEdit>
-#include <QTimer>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -202,13 +199,9 @@ TEST_P(ArgumentSafety, OneArgumentOrARefusalWithAMessage) {
     ASSERT_NO_FATAL_FAILURE(Enter(way, hostile.url));
     // Pages open while the program goes on: what became of the address is known once the
     // browser noted a start or the user was told why not.
-    const QDeadlineTimer deadline(std::chrono::seconds(20));
-    while (dialogs.shown.empty() && refusal.empty() && RecordedStarts(starts).empty() &&
-           !deadline.hasExpired()) {
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    RunEventsUntil(
+        [&] { return !dialogs.shown.empty() || !refusal.empty() || !RecordedStarts(starts).empty(); },
+        std::chrono::seconds(20));
 
     const bool refused = !dialogs.shown.empty() || !refusal.empty();
     if (refused) {

@@ -1,5 +1,6 @@
 #include "platform/linux/OpenerJob.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTimer>
@@ -9,11 +10,12 @@
 namespace pagebell {
 namespace {
 
-// Owns the helper's process and its deadline; ends itself once the run is told.
+// Owns the helper's process and its deadline; ends itself once the run is told. A job still
+// running when the application ends goes with it.
 class OpenerJob final : public QObject {
 public:
     OpenerJob(std::chrono::milliseconds timeout, std::function<void(const OpenerRun&)> done)
-        : done_(std::move(done)) {
+        : QObject(QCoreApplication::instance()), done_(std::move(done)) {
         deadline_.setSingleShot(true);
         deadline_.setInterval(timeout);
         connect(&deadline_, &QTimer::timeout, this, [this] { TimedOut(); });
@@ -37,6 +39,12 @@ public:
                     run_.exitCode = exitCode;
                     Tell();
                 });
+    }
+
+    // The process, ended here if it still runs, tells this job nothing more as it goes.
+    ~OpenerJob() override {
+        told_ = true;
+        process_.disconnect(this);
     }
 
     void Start(const std::filesystem::path& opener, const QStringList& arguments) {

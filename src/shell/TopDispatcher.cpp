@@ -340,11 +340,9 @@ TUrl* TfrmTop::EntryNamedExactly(const std::string& keyName) const {
     return nullptr;
 }
 
+// The entry of exactly that name: url.dat may hold two whose names differ only in case.
 void TfrmTop::ListedEntryDone(const std::string& keyName) {
-    TUrl* url = nullptr;
-    for (int i = 0; UrlList && i < UrlList->Count() && !url; ++i) {
-        url = UrlList->KeyAt(i) == keyName ? UrlList->UrlAt(i) : nullptr;
-    }
+    TUrl* url = EntryNamedExactly(keyName);
     if (!url || !url->IsHeld()) {
         return; // fired when it was handed over, or changed in the editor since
     }

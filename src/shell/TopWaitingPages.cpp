@@ -9,6 +9,8 @@
 
 #include <exception>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace pagebell {
@@ -47,8 +49,18 @@ void TfrmTop::RestoreWaitingPages() {
     }
     waitingRestored_ = true;
     std::vector<WaitingPage> pages = sideFile_->Waiting;
-    const auto stillDue = [this](const WaitingPage& page) -> TUrl* {
-        TUrl* url = EntryNamedExactly(page.KeyName);
+    if (pages.empty() && !sideFile_->Opening) {
+        return;
+    }
+    // Thousands may wait among many more entries: each is found by its exact name at once.
+    std::unordered_map<std::string, TUrl*> byName;
+    byName.reserve(static_cast<std::size_t>(UrlList->Count()));
+    for (int i = UrlList->Count() - 1; i >= 0; --i) {
+        byName[UrlList->KeyAt(i)] = UrlList->UrlAt(i); // the first of equal names wins
+    }
+    const auto stillDue = [&byName](const WaitingPage& page) -> TUrl* {
+        const auto named = byName.find(page.KeyName);
+        TUrl* url = named != byName.end() ? named->second : nullptr;
         return url && url->Active() != 0 && !IsLater(url->GetNextTime(), page.DueTime) &&
                        !IsLater(page.DueTime, url->GetNextTime())
                    ? url

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <unistd.h>
 
 #ifndef PAGEBELL_BINARY
@@ -171,6 +172,39 @@ bool DesktopSession::StartTray() {
         problem_ = "trayer did not show its window";
     }
     return up;
+}
+
+bool DesktopSession::StartWindowManager() {
+    const fs::path config = root_ / "openbox-rc.xml";
+    {
+        // Openbox's own defaults, without a desktop's menu or key bindings to get in the way.
+        std::ofstream rc(config);
+        rc << "<?xml version=\"1.0\"?>\n"
+              "<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
+              "  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>\n"
+              "  <placement><policy>Smart</policy></placement>\n"
+              "  <desktops><number>1</number></desktops>\n"
+              "</openbox_config>\n";
+    }
+    QProcess& openbox = StartHelper("openbox", {"--config-file", Str(config)});
+    if (openbox.state() != QProcess::Running) {
+        problem_ = "openbox could not be started: " + openbox.errorString();
+        return false;
+    }
+    // A window manager in charge names itself on the root window.
+    const bool up = WaitUntil(
+        [&] {
+            return Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
+        },
+        std::chrono::seconds(10));
+    if (!up) {
+        problem_ = "openbox did not take charge of the display";
+    }
+    return up;
+}
+
+QString DesktopSession::FocusedWindow() {
+    return Run("xdotool", {"getwindowfocus"}).trimmed();
 }
 
 bool DesktopSession::StartSessionBus() {

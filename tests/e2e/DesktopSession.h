@@ -57,6 +57,11 @@ public:
     QProcess& StartHelper(const QString& program, const QStringList& arguments);
     // Starts the XEmbed notification area (trayer) at the bottom right; false if it failed.
     bool StartTray();
+    // Starts a window manager (openbox, with its own defaults) that gives windows frames and
+    // the keyboard focus as a desktop does; false (with the reason in Problem()) if it failed.
+    bool StartWindowManager();
+    // The window that has the keyboard focus, as xdotool names it.
+    QString FocusedWindow();
     // Gives the session a private D-Bus session bus; false if it could not be started.
     bool StartSessionBus();
     // Programs started from now on see the clock libfaketime makes of `faketime` ("+0 x10",

@@ -219,11 +219,24 @@ void TGlimButton::enterEvent(QEnterEvent* event) {
 }
 
 void TGlimButton::leaveEvent(QEvent* event) {
+    PointerGone();
+    QWidget::leaveEvent(event);
+}
+
+// A hidden window hears no more of the pointer, and the desktop sends no leave when it hides
+// or minimises the window under it: a button clicked to hide its window would keep its hover
+// look until the window came back, wherever the pointer is then. It goes with the hiding, and
+// the pointer's next move over the button brings it back.
+void TGlimButton::hideEvent(QHideEvent* event) {
+    PointerGone();
+    QWidget::hideEvent(event);
+}
+
+void TGlimButton::PointerGone() {
     if (pointerInside_) {
         pointerInside_ = false;
         MouseLeave();
     }
-    QWidget::leaveEvent(event);
 }
 
 bool TGlimButton::eventFilter(QObject* watched, QEvent* event) {

@@ -97,6 +97,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -108,6 +109,7 @@ private:
     void MouseUp(bool releasedOver);
     void MouseEnter();
     void MouseLeave();
+    void PointerGone();
     void ShapeClick();
     void EnterShori();
     void ExitShori();

@@ -129,7 +129,9 @@ enum class Step {
     PressRight,
     ReleaseRight,
     Disable,
-    Enable
+    Enable,
+    WindowHiddenAndShown, // as the editor's 最小化 hides its window under the pointer
+    HiddenAndShown
 };
 
 struct LookCase {
@@ -183,6 +185,14 @@ protected:
             break;
         case Step::Enable:
             button->setEnabled(true);
+            break;
+        case Step::WindowHiddenAndShown:
+            window.hide();
+            window.show();
+            break;
+        case Step::HiddenAndShown:
+            button->hide();
+            button->show();
             break;
         }
     }
@@ -299,7 +309,29 @@ INSTANTIATE_TEST_SUITE_P(
                  {S::Enter, S::Disable, S::Leave},
                  "normal",
                  Bevel::None,
-                 "EL"}),
+                 "EL"},
+        // No leave comes for a window hidden under the pointer.
+        LookCase{"HoverThenWindowHidden", {S::Enter, S::WindowHiddenAndShown}, "normal",
+                 Bevel::None, "EL"},
+        LookCase{"HoverThenHidden", {S::Enter, S::HiddenAndShown}, "normal", Bevel::None, "EL"},
+        LookCase{"HoverAgainAfterTheWindowCameBack",
+                 {S::Enter, S::WindowHiddenAndShown, S::Enter},
+                 "hover",
+                 Bevel::Raised,
+                 "ELE"},
+        LookCase{"WindowHiddenWithNoHoverTellsNothing",
+                 {S::Enter, S::Leave, S::WindowHiddenAndShown},
+                 "normal",
+                 Bevel::None,
+                 "EL"},
+        // The pointer goes before the focus that hiding moves on.
+        LookCase{"FocusedUnderThePointerThenHidden",
+                 {S::Focus, S::Enter, S::HiddenAndShown},
+                 "normal",
+                 Bevel::None,
+                 "FELX",
+                 2,
+                 true}),
     [](const testing::TestParamInfo<LookCase>& param) { return std::string(param.param.name); });
 
 TEST_F(GlimButtonTest, ClickRunsWhileTheBevelIsStillLowered) {

@@ -275,9 +275,10 @@ void TGlimButton::MouseDown() {
 }
 
 // A release away from the button (the pointer dragged off it while held) leaves it flat
-// unless it holds the focus; the pointer-leave has already brought back the normal look.
+// unless it holds the focus; the pointer-leave has already brought back the normal look. So
+// does a click that hid the button's window (最小化): the hiding took the hover look.
 void TGlimButton::MouseUp(bool releasedOver) {
-    if (releasedOver || focused_)
+    if ((releasedOver && isVisible()) || focused_)
         SetBevel(BevelStyle::Raised);
     else
         SetBevel(BevelStyle::None);

@@ -343,6 +343,21 @@ TEST_F(GlimButtonTest, ClickRunsWhileTheBevelIsStillLowered) {
     EXPECT_EQ(button->Bevel(), Bevel::Raised);
 }
 
+// As 最小化 does: the click's handler hides the window while the release is still going on.
+TEST_F(GlimButtonTest, ClickThatHidesTheWindowLeavesTheButtonFlatAndNormal) {
+    button->OnBtnClick = [this](TGlimButton* sender) {
+        Record(sender, "C");
+        window.hide();
+    };
+    SendEnter(*button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, kInside);
+    ASSERT_FALSE(window.isVisible());
+    window.show();
+    EXPECT_EQ(LookOf(*button), "normal");
+    EXPECT_EQ(button->Bevel(), Bevel::None);
+    EXPECT_EQ(events, "ECL");
+}
+
 TEST_F(GlimButtonTest, ReleaseWithoutPressOnTheButtonDoesNotClick) {
     QTest::mouseRelease(button, Qt::LeftButton, {}, kInside);
     QTest::mousePress(button, Qt::LeftButton, {}, kInside);

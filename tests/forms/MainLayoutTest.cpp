@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -240,6 +241,28 @@ TEST_F(EditorLayout, TabReachesEveryScheduleKindAndArrowsChooseBetweenThem) {
     EXPECT_TRUE(editor.rbInterval->isChecked());
     EXPECT_TRUE(editor.Panel3->isEnabled());
     EXPECT_FALSE(editor.Panel2->isEnabled());
+}
+
+// 最小化 hides the editor under the pointer: when it comes back, with the pointer elsewhere, the
+// button has its normal look.
+TEST_F(EditorLayout, MinimiseButtonDoesNotKeepItsHoverLookForTheNextOpening) {
+    OpenEditor();
+    TGlimButton& button = *Editor().ybEnd;
+    ASSERT_EQ(button.Bevel(), TGlimButton::BevelStyle::None);
+    const CaptionFont normalFont = button.ShownFont();
+    const QColor normalGround = button.ShownColor();
+    const QPoint inside(button.width() / 2, button.height() / 2);
+    QEnterEvent enter(inside, inside, button.mapToGlobal(inside));
+    QApplication::sendEvent(&button, &enter);
+    ASSERT_EQ(button.Bevel(), TGlimButton::BevelStyle::Raised) << "no hover look to begin with";
+    Click(button, inside);
+    ASSERT_FALSE(Editor().isVisible());
+
+    OpenEditor();
+    ASSERT_TRUE(Editor().isVisible());
+    EXPECT_EQ(button.ShownFont(), normalFont);
+    EXPECT_EQ(button.ShownColor(), normalGround);
+    EXPECT_EQ(button.Bevel(), TGlimButton::BevelStyle::None);
 }
 
 TEST_F(EditorLayout, ConstructionRegistersTheEditorWithTheApplication) {

@@ -2,6 +2,7 @@
 
 #include "controls/GlimButton.h"
 #include "forms/EntryState.h"
+#include "forms/OnScreen.h"
 #include "forms/PopupListBox.h"
 #include "platform/Dialogs.h"
 #include "platform/Launcher.h"
@@ -14,6 +15,7 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QHideEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
@@ -78,6 +80,9 @@ TfrmPopup::~TfrmPopup() {
 }
 
 void TfrmPopup::BindEvents() {
+    // The list comes up on top while the user types in another program, which keeps the
+    // keyboard: the user clicks into the list to use it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     // The details are for whoever points at a row, also while the browser has the focus.
     setAttribute(Qt::WA_AlwaysShowToolTips);
     lbUrlList->setProperty("ownHint", true);
@@ -168,12 +173,12 @@ void TfrmPopup::RestorePages(const std::vector<WaitingPage>& pages) {
     }
 }
 
-void TfrmPopup::ShowUrlList() {
+void TfrmPopup::ShowUrlList(Focus focus) {
     EnsureBuilt();
     SetScrollWidth();
     if (isVisible())
-        BringToFront();
-    else if (!GrowIntoView())
+        BringToFront(focus);
+    else if (!GrowIntoView(focus))
         return;
     QApplication::alert(this);
 }
@@ -181,7 +186,7 @@ void TfrmPopup::ShowUrlList() {
 // Events run before each step, so a click in the list or a tray command is served while
 // the window grows. One that closes the window ends the growth: the next showing places it
 // anew. False when the window is no longer this growth's to finish.
-bool TfrmPopup::GrowIntoView() {
+bool TfrmPopup::GrowIntoView(Focus focus) {
     const int growth = ++growths_;
     struct Growing {
         bool& flag;
@@ -192,29 +197,37 @@ bool TfrmPopup::GrowIntoView() {
     setMaximumHeight(QWIDGETSIZE_MAX);
     SetOuterHeight(kStartHeight);
     show();
-    BringToFront();
-    SetOuterHeight(kStartHeight); // again, now that the desktop may have given it a frame
+    BringToFront(focus);
+    // Again, now that the desktop may have given it a frame, and where this growth began
+    // rather than wherever the desktop chose to map the window.
+    PlaceOuter(growthTop_, kStartHeight);
+    int top = growthTop_;
     for (int stepHeight = kFirstStepHeight; stepHeight < kGrowthLimit; stepHeight += kStepGrowth) {
         app_.services.pump.ProcessMessages();
         if (!isVisible() || growth != growths_)
             return false;
         app_.services.pump.Sleep(kStepPauseMs);
-        SetOuterTop(y() - kStepGrowth / 2);
-        SetOuterHeight(stepHeight);
+        top -= kStepGrowth / 2;
+        PlaceOuter(top, stepHeight);
     }
     setFixedHeight(height());
     return true;
 }
 
-void TfrmPopup::BringToFront() {
+void TfrmPopup::BringToFront(Focus focus) {
     raise();
-    activateWindow();
+    if (focus == Focus::Take)
+        activateWindow();
 }
 
 // For a window, Qt's position is that of its frame; the height is made the frame's too, so
 // that top and height describe the same box whether or not the desktop draws a title bar.
-void TfrmPopup::SetOuterTop(int top) {
-    move(x(), top);
+// Every step of the growth lies within the screen's free area, whatever the panels take.
+void TfrmPopup::PlaceOuter(int top, int outerHeight) {
+    SetOuterHeight(outerHeight);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const int left = area.right() + 1 - frameGeometry().width() - kRightMargin;
+    move(KeptWithin(area, QRect(left, top, frameGeometry().width(), outerHeight)));
 }
 
 void TfrmPopup::SetOuterHeight(int outerHeight) {
@@ -236,9 +249,22 @@ void TfrmPopup::FormShow() {
     // it brings the look back.
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(ybClose, &leave);
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    move(screen.left() + screen.width() - frameGeometry().width() - kRightMargin,
-         screen.top() + kShownTop);
+    growthTop_ = QGuiApplication::primaryScreen()->geometry().top() + kShownTop;
+    PlaceOuter(growthTop_, frameGeometry().height());
+}
+
+void TfrmPopup::hideEvent(QHideEvent* event) {
+    if (built_)
+        lbUrlList->ForgetClick();
+    QWidget::hideEvent(event);
+}
+
+// Once the user has gone to another window, a key typed here again opens nothing before the
+// next click into the list.
+void TfrmPopup::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && built_ && !isActiveWindow())
+        lbUrlList->ForgetClick();
+    QWidget::changeEvent(event);
 }
 
 void TfrmPopup::closeEvent(QCloseEvent* event) {

@@ -43,8 +43,11 @@ public:
     void RestorePages(const std::vector<WaitingPage>& pages);
     // Whether the page of the entry of exactly this key name waits in the list.
     bool Lists(const std::string& keyName) const { return rows_.contains(keyName); }
-    // Brings the list to the user's attention; a hidden popup is placed and grows into view.
-    void ShowUrlList();
+    // Brings the list to the user's attention; a hidden popup is placed and grows into view,
+    // on top of the other windows. The keyboard stays where it is unless the user asked for
+    // the list.
+    enum class Focus { Leave, Take };
+    void ShowUrlList(Focus focus = Focus::Leave);
     // 0 until the controls are made.
     int ItemCount() const;
     // Makes the controls if they are not made yet.
@@ -80,16 +83,18 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void BuildLayout();
     void AlignPanels();
     void BindEvents();
-    bool GrowIntoView();
-    void BringToFront();
+    bool GrowIntoView(Focus focus);
+    void BringToFront(Focus focus);
     // Top edge and height of the whole window, frame included, as the desktop places it.
-    void SetOuterTop(int top);
+    void PlaceOuter(int top, int outerHeight);
     void SetOuterHeight(int outerHeight);
     // The copy listed at a row; null when the row or its copy is missing.
     const TUrl* CopyAt(int row) const;
@@ -108,6 +113,8 @@ private:
     std::unordered_set<std::string> opening_;
     int FHoverIndex = -1;
     int growths_ = 0;
+    // The outer top edge where the growth starts; it moves up half of each step.
+    int growthTop_ = 0;
     bool growing_ = false;
 };
 

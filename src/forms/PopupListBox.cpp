@@ -66,6 +66,11 @@ void TPopupListBox::SetScrollWidth(int width) {
     doItemsLayout();
 }
 
+void TPopupListBox::mousePressEvent(QMouseEvent* event) {
+    clickedInto_ = true;
+    QListWidget::mousePressEvent(event);
+}
+
 void TPopupListBox::mouseMoveEvent(QMouseEvent* event) {
     QListWidget::mouseMoveEvent(event);
     if (OnMouseMove)
@@ -86,7 +91,7 @@ void TPopupListBox::keyPressEvent(QKeyEvent* event) {
     const int before = ItemIndex();
     QListWidget::keyPressEvent(event);
     const int after = ItemIndex();
-    if (after >= 0 && after != before && OnClick)
+    if (clickedInto_ && after >= 0 && after != before && OnClick)
         OnClick();
 }
 

@@ -10,7 +10,9 @@ namespace pagebell {
 
 // The popup's list: rows of one fixed height, scrolled a row at a time, that report the
 // pointer's moves, clicks and tooltip requests to the form. As on the list box the program
-// was first written for, moving the selection with the keyboard counts as a click.
+// was first written for, moving the selection with the keyboard counts as a click, but only
+// once the user has clicked into the list: the list comes up while the user types elsewhere,
+// and a key meant for another window must never open a page.
 class TPopupListBox final : public QListWidget {
     Q_OBJECT
 
@@ -30,6 +32,9 @@ public:
     int ScrollWidth() const { return scrollWidth_; }
     void SetScrollWidth(int width);
 
+    // The keyboard opens rows again only after the next click into the list.
+    void ForgetClick() { clickedInto_ = false; }
+
     // Pointer position in viewport coordinates.
     std::function<void(QPoint)> OnMouseMove;
     // A left click on a row, or the selection moved by the keyboard. A double click is one
@@ -39,6 +44,7 @@ public:
     std::function<void(const QHelpEvent&)> OnShowHint;
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -51,6 +57,7 @@ private:
     int scrollWidth_ = 0;
     // Between the second press of a double click and its release.
     bool secondClickOfDouble_ = false;
+    bool clickedInto_ = false;
 };
 
 } // namespace pagebell

@@ -1,17 +1,29 @@
 #include "platform/QtDialogs.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace pagebell {
+namespace {
+
+// A box belongs to the window the user is working in, so that the desktop keeps it with that
+// window and gives the keyboard back to it when the box closes.
+QWidget* OwnerWindow() {
+    QWidget* active = QApplication::activeWindow();
+    return active && active->isVisible() && !qobject_cast<QMenu*>(active) ? active : nullptr;
+}
+
+} // namespace
 
 MessageAnswer QtDialogs::MessageBox(const QString& text, const QString& caption, MessageIcon icon,
                                     MessageButtons buttons) {
     QMessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information,
-                    caption, text);
+                    caption, text, QMessageBox::NoButton, OwnerWindow());
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.setWindowIcon(windowIcon_);
     if (buttons == MessageButtons::Ok) {
@@ -43,6 +55,9 @@ void QtDialogs::Notify(NoticeKind kind, const QString& text, const QString& capt
         box = new QMessageBox(icon, caption, text);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowModality(Qt::NonModal);
+        // It comes while the user may be typing elsewhere: it shows on top and leaves the
+        // keyboard where it is until clicked.
+        box->setAttribute(Qt::WA_ShowWithoutActivating);
         box->setWindowFlag(Qt::WindowStaysOnTopHint);
         box->setWindowIcon(windowIcon_);
         box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
@@ -55,7 +70,7 @@ void QtDialogs::Notify(NoticeKind kind, const QString& text, const QString& capt
 }
 
 QString QtDialogs::InputBox(const QString& caption, const QString& prompt, const QString& initial) {
-    QInputDialog dialog;
+    QInputDialog dialog(OwnerWindow());
     dialog.setWindowIcon(windowIcon_);
     dialog.setWindowTitle(caption);
     dialog.setLabelText(prompt);

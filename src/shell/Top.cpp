@@ -1,5 +1,6 @@
 #include "shell/Top.h"
 
+#include "forms/InputHold.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/TrayIcon.h"
@@ -39,6 +40,7 @@ TfrmTop::TfrmTop(TApp& app) : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Too
     WakeTimer->setSingleShot(true);
     WakeTimer->setTimerType(Qt::PreciseTimer);
     connect(WakeTimer, &QTimer::timeout, this, [this] { WakeTimerTimeout(); });
+    editorHold_ = new InputHold(this);
     BuildMenu();
     FormCreate();
     Timer1->start();

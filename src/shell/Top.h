@@ -18,6 +18,8 @@ class QTimer;
 
 namespace pagebell {
 
+class InputHold;
+
 // The resident form: never shown, alive for the whole run. It owns the entry list, the tray
 // icon and its menu, the dispatcher's timer and the browser path.
 class TfrmTop final : public QWidget, public ResidentForm {
@@ -190,6 +192,8 @@ private:
     // A tick that grows the popup or lets waiting events through runs the event loop; a
     // timer that fires meanwhile does not start a pass inside it.
     bool ticking_ = false;
+    // The editor's input waits while a pass runs.
+    InputHold* editorHold_ = nullptr;
     bool launchFailureTold_ = false;
     // Counts the saves, which follow every change to the entries; a walk is reused only while
     // the count stays the same.

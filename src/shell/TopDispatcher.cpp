@@ -2,6 +2,7 @@
 // browser or handed to the popup list, then retired or re-armed, and the list is saved.
 #include "shell/Top.h"
 
+#include "forms/InputHold.h"
 #include "forms/Main.h"
 #include "forms/Popup.h"
 #include "platform/Dialogs.h"
@@ -102,14 +103,12 @@ void TfrmTop::RunPass(const char* why) {
         return;
     }
     ticking_ = true;
-    // Nobody can type into a hidden editor, so it is left alone: disabling a window disables
-    // each of its controls in turn, every minute for nothing. An editor that opens during the
-    // tick is disabled as it opens (mnuUrlClick).
-    if (app_.frmMain && app_.frmMain->isVisible()) {
-        app_.frmMain->setEnabled(false);
-    }
-    // The editor comes back and the next wake-up is armed even when the pass fails part-way
-    // (a save error, for one).
+    // What the user types or clicks in the editor meanwhile waits for the pass to end, so
+    // that no edit runs while the pass changes the list; the editor keeps its focus, cursor and
+    // selection. An editor that opens during the tick is held as it opens (ShowEditorAnew).
+    editorHold_->Begin(app_.frmMain);
+    // The editor gets what waited and the next wake-up is armed even when the pass fails
+    // part-way (a save error, for one).
     struct EndOfTick {
         TfrmTop& top;
         ~EndOfTick() {
@@ -121,16 +120,14 @@ void TfrmTop::RunPass(const char* why) {
             if (top.waitingChanged_) {
                 top.SaveWaitingPages(); // opened or removed from the list during the pass
             }
-            if (top.app_.frmMain) {
-                top.app_.frmMain->setEnabled(true); // nothing to do when it is enabled
-            }
             top.ArmWakeUp();
             // Also after a pass that found nothing: a time far off gains or loses its year.
             top.UpdateTrayTip();
+            top.editorHold_->End(); // last: a key that waited may confirm an entry
         }
     } endOfTick{*this};
     // After a pass that opened or handed over entries, what waited meanwhile runs while the
-    // editor is still disabled. A pass that found nothing took microseconds: what waits runs
+    // editor's input is still held. A pass that found nothing took microseconds: what waits runs
     // as the event loop gets it back, without a poll of the event queue every minute.
     if (std::exchange(clockSetBack_, false)) {
         RearmFromThePresent();

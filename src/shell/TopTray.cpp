@@ -1,6 +1,7 @@
 // What the tray icon and its menu do.
 #include "shell/Top.h"
 
+#include "forms/InputHold.h"
 #include "forms/Main.h"
 #include "forms/Popup.h"
 #include "platform/TrayIcon.h"
@@ -101,10 +102,10 @@ void TfrmTop::ShowEditorAnew() {
     editor->SetKeyList(*UrlList);
     editor->ClearEditor();
     editor->SetScrollWidth();
-    if (ticking_) {
-        editor->setEnabled(false); // until the tick under way ends
-    }
     editor->show();
+    if (ticking_) {
+        editorHold_->Begin(editor); // until the tick under way ends
+    }
     BringEditorForward(*editor);
     editor->FChanged = false;
 }
@@ -122,7 +123,7 @@ void TfrmTop::mnuEndClick() {
 
 void TfrmTop::mmUrlViewClick() {
     if (app_.frmPopup) {
-        app_.frmPopup->ShowUrlList();
+        app_.frmPopup->ShowUrlList(TfrmPopup::Focus::Take); // the user asked for it
     }
 }
 

@@ -5,7 +5,9 @@
 #include "shell/AppFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <climits>
@@ -79,10 +81,18 @@ TEST_P(DispatcherTick, OpensOrListsTheDueEntries) {
         old.KeyName = key;
         app->Context().frmPopup->AddUrl(&old);
     }
-    Top().mnuUrlClick(); // an open editor is disabled while the tick runs
-    bool editorDisabledDuringTick = false;
+    Top().mnuUrlClick(); // an open editor's input waits while the tick runs
+    TfrmMain& editor = *app->Context().frmMain;
+    // Down chooses the first key of the editor's list: typed while the events go through
+    // during the tick, it must wait for the tick's end and arrive then.
+    bool keyArrivedDuringTick = false;
+    bool keyTypedDuringTick = false;
     pump.onProcess = [&] {
-        editorDisabledDuringTick = editorDisabledDuringTick || !app->Context().frmMain->isEnabled();
+        if (!keyTypedDuringTick) {
+            keyTypedDuringTick = true;
+            QTest::keyClick(editor.lbUrlList, Qt::Key_Down);
+        }
+        keyArrivedDuringTick = keyArrivedDuringTick || editor.lbUrlList->SelectedRow() >= 0;
     };
     const int sleepsBefore = static_cast<int>(pump.sleeps.size());
 
@@ -94,10 +104,12 @@ TEST_P(DispatcherTick, OpensOrListsTheDueEntries) {
     // Showing a hidden popup grows it in 15 steps; it is shown once per tick at most.
     EXPECT_EQ(static_cast<int>(pump.sleeps.size()) - sleepsBefore, c.popup.empty() ? 0 : 15);
     EXPECT_EQ(std::filesystem::exists(UrlDat()), c.saved);
-    // What waits is let through during the tick, with the editor disabled, only after a pass
-    // that found something due; otherwise it runs once the tick has returned.
-    EXPECT_EQ(editorDisabledDuringTick, c.saved);
-    EXPECT_TRUE(app->Context().frmMain->isEnabled());
+    // What waits is let through during the tick, with the editor's input held, only after a
+    // pass that found something due; otherwise it runs once the tick has returned.
+    EXPECT_EQ(keyTypedDuringTick, c.saved);
+    EXPECT_FALSE(keyArrivedDuringTick);
+    EXPECT_EQ(editor.lbUrlList->SelectedRow(), c.saved ? 0 : -1);
+    EXPECT_TRUE(editor.isEnabled());
     for (const auto& launch : launcher.launches) {
         EXPECT_EQ(launch.browserPath, "\"/usr/bin/web\"");
     }
@@ -116,26 +128,59 @@ INSTANTIATE_TEST_SUITE_P(
             "ThreeDueGoToThePopup", {-1, 3, -1, -1, 1, -1, 20}, {}, {}, {"e7", "e5", "e2"}, true}),
     [](const testing::TestParamInfo<TickCase>& row) { return row.param.name; });
 
-// Nothing can be typed into a hidden editor, so a tick leaves it alone; an editor opened
-// while the tick runs (from the events it lets through) stays disabled until the tick ends.
-TEST_F(DispatcherTest, AHiddenEditorIsLeftAloneAndOneOpenedDuringATickWaitsForItsEnd) {
+// An editor opened while the tick runs (from the events it lets through) holds its input
+// until the tick ends, like one that was open already.
+TEST_F(DispatcherTest, AnEditorOpenedDuringATickGetsItsKeysWhenTheTickEnds) {
     Entry("due", 3);
+    Entry("second", -5);
     TfrmMain& editor = *app->Context().frmMain;
-    bool enabledWhileHidden = false;
-    bool disabledOnceOpened = false;
+    bool keyArrivedDuringTick = false;
     pump.onProcess = [&] {
         if (editor.isVisible()) {
             return;
         }
-        enabledWhileHidden = editor.isEnabled();
         Top().TrayDoubleClick();
-        disabledOnceOpened = editor.isVisible() && !editor.isEnabled();
+        QTest::keyClick(editor.lbUrlList, Qt::Key_Down);
+        keyArrivedDuringTick = editor.lbUrlList->SelectedRow() >= 0;
     };
     Top().Timer1Timer();
-    EXPECT_TRUE(enabledWhileHidden);
-    EXPECT_TRUE(disabledOnceOpened);
-    EXPECT_TRUE(editor.isVisible());
+    ASSERT_TRUE(editor.isVisible());
+    EXPECT_FALSE(keyArrivedDuringTick);
+    EXPECT_EQ(editor.lbUrlList->SelectedRow(), 0);
     EXPECT_TRUE(editor.isEnabled());
+}
+
+// The pass no longer disables the editor: the field being typed into keeps the focus, its
+// cursor and its selection, and each key typed while the pass let events through arrives
+// after it, in order.
+TEST_F(DispatcherTest, TypingIntoTheEditorSurvivesATick) {
+    Entry("typed into", -5);
+    TfrmMain& editor = *app->Context().frmMain;
+    tray.OnDoubleClick();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.lbUrlList->SelectRow(0);
+    editor.lbUrlListClick();
+    editor.edUrl->setFocus();
+    editor.edUrl->setText("http://example.com/abc");
+    editor.edUrl->setSelection(19, 2); // "ab"
+    ASSERT_EQ(QApplication::focusWidget(), editor.edUrl);
+
+    Entry("due", 3);
+    Entry("also due", 3); // two due: the pass lists them and lets events through
+    int passes = 0;
+    pump.onProcess = [&] {
+        if (++passes == 1) {
+            QTest::keyClicks(editor.edUrl, "XY");
+        }
+        EXPECT_EQ(editor.edUrl->text(), "http://example.com/abc");
+    };
+    Top().Timer1Timer();
+    pump.onProcess = nullptr;
+
+    EXPECT_GT(passes, 0);
+    EXPECT_EQ(editor.edUrl->text(), "http://example.com/XYc");
+    EXPECT_EQ(QApplication::focusWidget(), editor.edUrl);
+    EXPECT_EQ(editor.edUrl->cursorPosition(), 21);
 }
 
 TEST_F(DispatcherTest, FiredEntriesAreRetiredOrReArmedFromTheMomentOfFiring) {

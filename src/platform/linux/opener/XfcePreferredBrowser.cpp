@@ -60,8 +60,7 @@ std::optional<std::string> WebBrowserLine(const fs::path& file) {
 }
 
 bool IsPlausibleEntryName(std::string_view name) {
-    if (name.empty() || name.size() > kLongestName || name.front() == '.' ||
-        name.front() == '-') {
+    if (name.empty() || name.size() > kLongestName || name.front() == '.' || name.front() == '-') {
         return false;
     }
     for (const char c : name) {

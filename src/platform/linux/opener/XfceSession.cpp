@@ -14,7 +14,7 @@ namespace {
 // "XFCE" and those beginning with "GNOME". Any other value, a list included, leaves the
 // decision to the older session variables.
 constexpr std::string_view kOtherDesktops[] = {
-    "Cinnamon", "X-Cinnamon", "ENLIGHTENMENT", "KDE",  "DEEPIN",   "Deepin",
+    "Cinnamon", "X-Cinnamon", "ENLIGHTENMENT", "KDE",  "DEEPIN",    "Deepin",
     "deepin",   "LXDE",       "LXQt",          "MATE", "X-Generic",
 };
 

@@ -2,11 +2,22 @@
 
 #include "platform/UiLanguage.h"
 
+#include <QPainter>
 #include <QPalette>
 #include <QWidget>
 
 namespace pagebell {
 namespace {
+
+// The colour seen behind the widget: its own ground when it fills it, else that of the nearest
+// widget under it that does.
+QColor GroundBehind(const QWidget& widget) {
+    const QWidget* filled = &widget;
+    while (!filled->autoFillBackground() && filled->parentWidget()) {
+        filled = filled->parentWidget();
+    }
+    return filled->palette().color(filled->backgroundRole());
+}
 
 QFont Face(const QString& family, int pixelHeight, bool bold) {
     QFont font{family};
@@ -39,6 +50,21 @@ void SetTextColor(QWidget& widget, const QColor& color) {
     palette.setColor(QPalette::Text, color);
     palette.setColor(QPalette::ButtonText, color);
     widget.setPalette(palette);
+}
+
+// Filled bands rather than a pen: one logical pixel on each side, whole device pixels at any
+// screen scale, so the frame neither blurs nor thins on a dense screen.
+void DrawFocusFrame(QWidget& control, const QRect& around) {
+    const QRect frame = around.intersected(control.rect());
+    if (frame.width() < 2 || frame.height() < 2) {
+        return;
+    }
+    const QColor color = qGray(GroundBehind(control).rgb()) < 128 ? Qt::white : Qt::black;
+    QPainter painter(&control);
+    painter.fillRect(frame.left(), frame.top(), frame.width(), 1, color);
+    painter.fillRect(frame.left(), frame.bottom(), frame.width(), 1, color);
+    painter.fillRect(frame.left(), frame.top(), 1, frame.height(), color);
+    painter.fillRect(frame.right(), frame.top(), 1, frame.height(), color);
 }
 
 } // namespace pagebell

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 
+class QRect;
 class QWidget;
 
 namespace pagebell {
@@ -25,5 +26,10 @@ QFont Gothic(int pixelHeight, bool bold = false);
 void SetGround(QWidget& widget, const QColor& color);
 // The colour of text drawn by the widget.
 void SetTextColor(QWidget& widget, const QColor& color);
+
+// The keyboard focus of a control, drawn over it: a frame one pixel wide round `around`, in black
+// or white, whichever stands out from the ground the control stands on. The styles' own focus
+// marks, a thin line of a shade near the ground's, are lost on the panels' teal.
+void DrawFocusFrame(QWidget& control, const QRect& around);
 
 } // namespace pagebell

@@ -71,7 +71,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    static constexpr int kItemHeight = 12;
+    static constexpr int kItemHeight = 14;
 
     void MeasureIn(const QFont& font);
 

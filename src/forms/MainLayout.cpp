@@ -5,12 +5,14 @@
 #include "controls/GlimButtonLook.h"
 #include "controls/UpDown.h"
 #include "forms/EntryState.h"
+#include "forms/FocusFramed.h"
 #include "forms/FormStyle.h"
 #include "forms/MainKeyList.h"
 #include "forms/TabOrder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -18,6 +20,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -42,16 +45,21 @@ QWidget* AddPanel(QWidget* parent, const QRect& geometry) {
     return panel;
 }
 
+// A text longer than the Japanese (a translated unit after the last field) moves in from its
+// panel's edge rather than being cut by it.
+void KeepInsideItsPanel(QLabel& label) {
+    const int room = label.parentWidget()->width();
+    if (label.geometry().right() >= room && room > 0) {
+        label.move(std::max(0, room - label.width()), label.y());
+    }
+}
+
 QLabel* AddLabel(QWidget* parent, const QString& text, QPoint at, const QColor& color) {
     auto* label = new QLabel(text, parent);
     label->move(at);
     SetTextColor(*label, color);
     label->adjustSize();
-    // A text longer than the Japanese (a translated unit after the last field) moves in from
-    // its panel's edge rather than being cut by it.
-    if (label->geometry().right() >= parent->width() && parent->width() > 0) {
-        label->move(std::max(0, parent->width() - label->width()), at.y());
-    }
+    KeepInsideItsPanel(*label);
     return label;
 }
 
@@ -60,6 +68,52 @@ QLineEdit* AddEdit(QWidget* parent, const QRect& geometry) {
     edit->setGeometry(geometry);
     SetGround(*edit, colors::kPaleYellow);
     return edit;
+}
+
+// Any year's four digits whole in the box's face, and the cursor's pixel after them. Qt's
+// smallest line edit holds the face's widest character: what it adds to that is the frame and
+// the margins that the box keeps round any text.
+int WidthForAYear(const QLineEdit& box) {
+    const QFontMetricsF metrics(box.font());
+    qreal widestDigit = 0;
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        widestDigit = std::max(widestDigit, metrics.horizontalAdvance(QLatin1Char(digit)));
+    }
+    const int aroundText = box.minimumSizeHint().width() - QFontMetrics(box.font()).maxWidth();
+    return qCeil(4 * widestDigit) + 1 + aroundText;
+}
+
+// The year box widened for a face whose digits are wider than those the sizes were made for.
+// Its arrows and unit move with it, and the rest of the row moves along only as far as the
+// unit would otherwise crowd the box after it.
+void FitYearBox(QLineEdit& box, QWidget& arrows, QLabel& unit) {
+    constexpr int kGapAfterUnit = 4;
+    const int wider = WidthForAYear(box) - box.width();
+    if (wider <= 0) {
+        return;
+    }
+    QList<QWidget*> rest;
+    int restStart = box.parentWidget()->width();
+    for (QWidget* field : box.parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (field->x() > unit.x()) {
+            rest << field;
+            restStart = std::min(restStart, field->x());
+        }
+    }
+    box.resize(box.width() + wider, box.height());
+    for (QWidget* follower : {&arrows, static_cast<QWidget*>(&unit)}) {
+        follower->move(follower->x() + wider, follower->y());
+    }
+    const int crowding = unit.geometry().right() + 1 + kGapAfterUnit - restStart;
+    if (crowding <= 0) {
+        return;
+    }
+    for (QWidget* field : rest) {
+        field->move(field->x() + crowding, field->y());
+        if (auto* label = qobject_cast<QLabel*>(field)) {
+            KeepInsideItsPanel(*label);
+        }
+    }
 }
 
 TUpDown* AddUpDown(QWidget* parent, const QRect& geometry, QLineEdit* box, int min, int max) {
@@ -87,13 +141,13 @@ QComboBox* AddDropDownList(QWidget* parent, const QRect& geometry, const QString
 
 // Qt lets Tab stop only at the checked button of a group of radio buttons; here every kind of
 // schedule stays reachable with Tab, and the arrow keys still move between the kinds.
-class KindRadio final : public QRadioButton {
+class KindRadio final : public FocusFramedRadio {
 public:
-    using QRadioButton::QRadioButton;
+    using FocusFramedRadio::FocusFramedRadio;
 
 protected:
     void focusInEvent(QFocusEvent* event) override {
-        QRadioButton::focusInEvent(event);
+        FocusFramedRadio::focusInEvent(event);
         for (QObject* sibling : parentWidget()->children()) {
             if (auto* radio = qobject_cast<QRadioButton*>(sibling)) {
                 radio->setFocusPolicy(Qt::StrongFocus);
@@ -105,7 +159,7 @@ protected:
 // White on the panel's teal. A check box fills its ground with the button colour, so it
 // draws none and lets the panel's show through.
 QCheckBox* AddCheckBox(QWidget* parent, const QRect& geometry, const QString& text) {
-    auto* box = new QCheckBox(text, parent);
+    auto* box = new FocusFramedCheckBox(text, parent);
     box->setGeometry(geometry);
     QPalette palette = box->palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {
@@ -205,7 +259,7 @@ void TfrmMain::BuildControls() {
     Panel1 = AddPanel(ClientArea, {272, 88, 321, 241});
     rbSitei =
         AddRadio(Panel1, {8, 8, 113, 17}, tr("時間の指定"), tr("開きたい時間を直接指定します。"));
-    cbDel = new QCheckBox(tr("時間が来たらデータを削除"), Panel1);
+    cbDel = new FocusFramedCheckBox(tr("時間が来たらデータを削除"), Panel1);
     cbDel->setGeometry(152, 8, 161, 17);
     SetGround(*cbDel, colors::kTeal);
     cbDel->setVisible(false);
@@ -216,7 +270,7 @@ void TfrmMain::BuildControls() {
     Panel2->setEnabled(false);
     edYear = AddEdit(Panel2, {8, 8, 33, 20});
     udYear = AddUpDown(Panel2, {41, 8, 16, 20}, edYear, 1999, 2050);
-    AddLabel(Panel2, tr("年", "date field unit"), {60, 12}, Qt::white);
+    QLabel* yearUnit = AddLabel(Panel2, tr("年", "date field unit"), {60, 12}, Qt::white);
     edMonth = AddEdit(Panel2, {76, 8, 21, 20});
     udMonth = AddUpDown(Panel2, {97, 8, 15, 20}, edMonth, 1, 12);
     AddLabel(Panel2, tr("月", "date field unit"), {116, 12}, Qt::white);
@@ -229,6 +283,7 @@ void TfrmMain::BuildControls() {
     edMin = AddEdit(Panel2, {244, 8, 21, 20});
     udMin = AddUpDown(Panel2, {265, 8, 15, 20}, edMin, 0, 59);
     AddLabel(Panel2, tr("分", "time field unit"), {284, 12}, Qt::white);
+    FitYearBox(*edYear, *udYear, *yearUnit);
 
     rbInterval = AddRadio(Panel1, {8, 88, 81, 17}, tr("間隔の指定"),
                           tr("何分ごとに開くとか何時間ごとに開くなどの指定ができます"));

@@ -17,7 +17,6 @@ namespace {
 constexpr QSize kClientSize{255, 345};
 constexpr int kBottomPanelHeight = 40;
 constexpr QPoint kCloseButtonAt{168, 7};
-constexpr int kRowHeight = 12;
 constexpr int kFontPixels = 12;
 
 } // namespace
@@ -31,7 +30,8 @@ void TfrmPopup::BuildLayout() {
     SetGround(*this, colors::kButtonFace);
 
     Panel1 = new QWidget(this);
-    lbUrlList = new TPopupListBox(kRowHeight, Panel1);
+    // A row is a whole line of the font high, descenders and all.
+    lbUrlList = new TPopupListBox(fontMetrics().height(), Panel1);
     lbUrlList->setAccessibleName(windowTitle());
     SetGround(*lbUrlList, colors::kPaleYellow);
     lbUrlList->viewport()->setCursor(Qt::PointingHandCursor);

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
 #include <QWidget>
@@ -18,6 +19,27 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 }
 
 namespace pagebell::test {
+
+// A line edit too narrow for its text, and the cursor after it, scrolls the text to show the
+// cursor: with the cursor at the end, the text stands further left than it does in the same box
+// made wide. (The editor's two-digit boxes scroll a pixel or two in some faces, where their
+// digits still show whole: only boxes that are asked about are looked at.)
+inline bool ScrollsItsText(QLineEdit& edit) {
+    const int keptCursor = edit.cursorPosition();
+    const QSize keptSize = edit.size();
+    const auto endOfText = [&edit] {
+        (void)edit.grab(); // the box places its text as it paints
+        return edit.inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    };
+    edit.setCursorPosition(static_cast<int>(edit.text().size()));
+    const int shown = endOfText();
+    edit.resize(keptSize.width() + 1000, keptSize.height());
+    const int unscrolled = endOfText();
+    edit.resize(keptSize);
+    edit.setCursorPosition(keptCursor);
+    (void)edit.grab();
+    return shown != unscrolled;
+}
 
 // Texts that do not fit where they stand, named by what they say.
 inline QStringList CutTexts(QWidget& window) {

@@ -85,7 +85,7 @@ TEST_F(InEnglish, TheWindowsUseTheDesktopsFace) {
 
 // Each kind of schedule shows its own panel: every one of them is looked at.
 TEST_F(InEnglish, TheEditorSpeaksEnglishWithEveryTextWhole) {
-    AddGivenTime(QStringLiteral("given"), "http://g/", "2026/12/24 19:30:00");
+    AddGivenTime(QStringLiteral("given"), "http://g/", "2027/12/24 19:30:00");
     AddInterval(QStringLiteral("interval"), "http://i/", 2, 1);
     AddPeriodic(QStringLiteral("monthly"), "http://m/", 0, 5, 9, 0);
     TUrl& weekly = AddPeriodic(QStringLiteral("weekly"), "http://w/", kWeeklyPeriod, 0, 9, 0);
@@ -98,6 +98,10 @@ TEST_F(InEnglish, TheEditorSpeaksEnglishWithEveryTextWhole) {
     for (int row = 0; row < editor.lbUrlList->count(); ++row) {
         ClickRow(row);
         SCOPED_TRACE(editor.lbUrlList->TextAt(row).toStdString());
+        if (editor.lbUrlList->TextAt(row) == QStringLiteral("given")) {
+            EXPECT_EQ(editor.edYear->text(), QStringLiteral("2027"));
+            EXPECT_FALSE(ScrollsItsText(*editor.edYear));
+        }
         EXPECT_THAT(JapaneseTexts(editor), IsEmpty());
         EXPECT_THAT(CutTexts(editor), IsEmpty());
         EXPECT_FALSE(HasJapanese(

@@ -38,12 +38,7 @@ TEST_F(EditorLayout, ControlsStandWhereTheyBelong) {
         {editor.rbSitei, {8, 8, 113, 17}},     {editor.cbDel, {152, 8, 161, 17}},
         {editor.Panel2, {8, 32, 305, 41}},     {editor.rbInterval, {8, 88, 81, 17}},
         {editor.Panel3, {8, 112, 305, 41}},    {editor.rbMai, {8, 160, 89, 17}},
-        {editor.Panel4, {8, 184, 305, 41}},    {editor.edYear, {8, 8, 33, 20}},
-        {editor.udYear, {41, 8, 16, 20}},      {editor.edMonth, {76, 8, 21, 20}},
-        {editor.udMonth, {97, 8, 15, 20}},     {editor.edDay, {132, 8, 21, 20}},
-        {editor.udDay, {153, 8, 15, 20}},      {editor.edHour, {188, 8, 21, 20}},
-        {editor.udHour, {209, 8, 15, 20}},     {editor.edMin, {244, 8, 21, 20}},
-        {editor.udMin, {265, 8, 15, 20}},      {editor.edInterval, {8, 8, 57, 20}},
+        {editor.Panel4, {8, 184, 305, 41}},    {editor.edInterval, {8, 8, 57, 20}},
         {editor.cbType, {72, 8, 65, 20}},      {editor.cbType2, {8, 8, 121, 20}},
         {editor.edDay2, {132, 8, 21, 20}},     {editor.udDay2, {153, 8, 15, 20}},
         {editor.edHour2, {188, 8, 21, 20}},    {editor.udHour2, {209, 8, 15, 20}},
@@ -61,6 +56,25 @@ TEST_F(EditorLayout, ControlsStandWhereTheyBelong) {
             continue;
         }
         EXPECT_EQ(control->geometry(), geometry) << control->metaObject()->className();
+    }
+    // The date row as made for faces with narrow digits. One whose digits are wider widens the
+    // year box; its arrows move with it, and the fields after them move along, all alike, no
+    // further than that.
+    const int widened = editor.edYear->width() - 33;
+    EXPECT_GE(widened, 0);
+    EXPECT_EQ(editor.edYear->geometry(), QRect(8, 8, 33 + widened, 20));
+    EXPECT_EQ(editor.udYear->geometry(), QRect(41 + widened, 8, 16, 20));
+    const std::pair<QWidget*, QRect> afterTheYear[] = {
+        {editor.edMonth, {76, 8, 21, 20}}, {editor.udMonth, {97, 8, 15, 20}},
+        {editor.edDay, {132, 8, 21, 20}},  {editor.udDay, {153, 8, 15, 20}},
+        {editor.edHour, {188, 8, 21, 20}}, {editor.udHour, {209, 8, 15, 20}},
+        {editor.edMin, {244, 8, 21, 20}},  {editor.udMin, {265, 8, 15, 20}},
+    };
+    const int along = editor.edMonth->x() - 76;
+    EXPECT_GE(along, 0);
+    EXPECT_LE(along, widened);
+    for (const auto& [control, geometry] : afterTheYear) {
+        EXPECT_EQ(control->geometry(), geometry.translated(along, 0));
     }
     for (QWidget* onPanel : {static_cast<QWidget*>(editor.rbSitei), editor.Panel2, editor.Panel4})
         EXPECT_EQ(onPanel->parentWidget(), editor.Panel1);

@@ -25,7 +25,6 @@
 namespace pagebell::test {
 namespace {
 
-constexpr int kRowHeight = 12;
 const std::string kBrowser = "\"/opt/browser/bin/browser\"";
 
 std::string Cp932(const QString& text) {
@@ -34,10 +33,6 @@ std::string Cp932(const QString& text) {
 
 QString Details(const QString& title, const QString& url, const QString& due) {
     return "タイトル：" + title + "\nURL：" + url + "\n指定時間：" + due;
-}
-
-QPoint RowCenter(int visibleRow) {
-    return {20, visibleRow * kRowHeight + kRowHeight / 2};
 }
 
 void SendMouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton button) {
@@ -108,6 +103,10 @@ protected:
         return items;
     }
 
+    QPoint RowCenter(int visibleRow) {
+        const int rowHeight = List().RowHeight();
+        return {20, visibleRow * rowHeight + rowHeight / 2};
+    }
     void MovePointer(QPoint at) { SendMouse(Rows(), QEvent::MouseMove, at, Qt::NoButton); }
     void Click(QPoint at) {
         MovePointer(at);

@@ -11,8 +11,7 @@ namespace pagebell {
 
 // A radio button or check box that shows the keyboard focus as a plain frame round its caption
 // (DrawFocusFrame), where the style would put its own faint mark.
-template <class Button, QStyle::SubElement kFocusRect>
-class FocusFramed : public Button {
+template <class Button, QStyle::SubElement kFocusRect> class FocusFramed : public Button {
 public:
     using Button::Button;
 

@@ -311,8 +311,11 @@ INSTANTIATE_TEST_SUITE_P(
                  Bevel::None,
                  "EL"},
         // No leave comes for a window hidden under the pointer.
-        LookCase{"HoverThenWindowHidden", {S::Enter, S::WindowHiddenAndShown}, "normal",
-                 Bevel::None, "EL"},
+        LookCase{"HoverThenWindowHidden",
+                 {S::Enter, S::WindowHiddenAndShown},
+                 "normal",
+                 Bevel::None,
+                 "EL"},
         LookCase{"HoverThenHidden", {S::Enter, S::HiddenAndShown}, "normal", Bevel::None, "EL"},
         LookCase{"HoverAgainAfterTheWindowCameBack",
                  {S::Enter, S::WindowHiddenAndShown, S::Enter},

@@ -159,8 +159,7 @@ void ExpectTheRowHoldsItsTextWhole(QAbstractItemView& list, const QModelIndex& r
     const QFontMetrics metrics(list.font());
     const QRect shown = list.visualRect(row);
     EXPECT_GE(shown.height(), metrics.height());
-    const QRect key(shown.left(), shown.top(), metrics.horizontalAdvance(text) + 8,
-                    shown.height());
+    const QRect key(shown.left(), shown.top(), metrics.horizontalAdvance(text) + 8, shown.height());
     const QImage drawn = list.viewport()->grab(key).toImage();
     ASSERT_EQ(drawn.height(), shown.height() * Scale());
     EXPECT_EQ(InkRows(drawn), InkRowsOfTheWholeText(text, list.font()));

@@ -202,6 +202,14 @@ So that nobody else can change your schedule, your data is kept in your own fold
         <source>←通常はここのアイコンを右クリックして追加します。</source>
         <translation>← To add pages, right-click the icon here.</translation>
     </message>
+    <message>
+        <source>↑通常はここのアイコンを右クリックして追加します。</source>
+        <translation>↑ To add pages, right-click the icon here.</translation>
+    </message>
+    <message>
+        <source>↓通常はここのアイコンを右クリックして追加します。</source>
+        <translation>↓ To add pages, right-click the icon here.</translation>
+    </message>
 </context>
 <context>
     <name>KanbanLayout</name>

@@ -1,21 +1,34 @@
 #include "forms/Kanban.h"
 
 #include "forms/Install.h"
-#include "forms/KanbanGlide.h"
 #include "forms/Main.h"
 #include "platform/Pump.h"
+#include "platform/TrayIcon.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
 namespace pagebell {
 
+namespace {
+
+// Between the banner and a window it keeps clear of.
+constexpr int kGap = 5;
+
+QRect FromScreenRect(const ScreenRect& rect) {
+    return {rect.left, rect.top, rect.width, rect.height};
+}
+
+} // namespace
+
 TfrmKanban::TfrmKanban(TApp& app) : app_(app) {
     app_.frmKanban = this;
+    LocateIcon = [this] { return app_.services.tray.Geometry(); };
     BuildLayout();
     connect(btOk, &QPushButton::clicked, this, [this] { btOkClick(); });
     connect(btClose, &QPushButton::clicked, this, [this] { btCloseClick(); });
@@ -106,6 +119,49 @@ void TfrmKanban::btOkClick() {
         return;
     }
     SetMessage(tr("時間を設定して確定ボタンを押します。"));
+    FollowEditor(true);
+}
+
+void TfrmKanban::FollowEditor(bool follow) {
+    TfrmMain* editor = app_.frmMain;
+    if (!editor || follow == followingEditor_) {
+        return;
+    }
+    followingEditor_ = follow;
+    if (follow) {
+        editor->installEventFilter(this);
+        StandClearOfEditor();
+    } else {
+        editor->removeEventFilter(this);
+    }
+}
+
+// The editor opens in the middle of the screen and the window manager frames it after that:
+// each move or resize of its frame moves the banner on.
+bool TfrmKanban::eventFilter(QObject* watched, QEvent* event) {
+    if (followingEditor_ && watched == app_.frmMain &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+         event->type() == QEvent::Show)) {
+        StandClearOfEditor();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmKanban::StandClearOfEditor() {
+    TfrmMain* editor = app_.frmMain;
+    if (!editor || !editor->isVisible() || !CanMoveItself()) {
+        return;
+    }
+    const QScreen* shownOn = editor->screen();
+    if (!shownOn) {
+        return;
+    }
+    const QMenuBar* bar = editor->menuBar();
+    const int barsBottom = bar && bar->isVisible()
+                               ? bar->mapToGlobal(QPoint(0, bar->height())).y() - 1
+                               : editor->geometry().top() - 1;
+    move(ClearOf(editor->frameGeometry(), barsBottom, frameGeometry().size(),
+                 shownOn->availableGeometry(), kGap));
 }
 
 // The banner heads for the corner of the screen beside the notification area, points at the
@@ -115,20 +171,19 @@ void TfrmKanban::btCloseClick() {
         return;
     }
     gliding_ = true;
+    FollowEditor(false);
     // Nothing more to choose: a button pressed during the glide would start a command under it.
     btOk->hide();
     btClose->hide();
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    const QSize screenSize = primary ? primary->geometry().size() : QSize();
-    const Glide glide = PlanGlide(LocateTaskbar(), screenSize, geometry());
-    SetMessage(glide.text);
+    const Glide glide = PlanGlide(
+        WhereTheIconIs(), frameGeometry(),
+        [this](const QString& text, const Pointer& pointer) { return ArrowCentre(text, pointer); });
+    ShowPointer(glide.text, glide.pointer);
     Image1->setPixmap(windowIcon().pixmap(32, 32));
     Image1->show();
     if (CanMoveItself()) {
-        QPoint at = pos();
         for (int step = 0; step < Glide::kSteps; ++step) {
-            at = glide.Step(at, step);
-            move(at);
+            move(glide.Step(step));
             app_.services.pump.ProcessMessages();
             app_.services.pump.Sleep(kGlideStepMs);
         }
@@ -136,6 +191,28 @@ void TfrmKanban::btCloseClick() {
     Wait(kPauseAfterGlideMs);
     AllowClose = true;
     close();
+}
+
+// The icon's screen is the one it is on, else the panel's, else the primary one.
+IconPlace TfrmKanban::WhereTheIconIs() const {
+    IconPlace place;
+    place.taskbar = LocateTaskbar();
+    place.icon = LocateIcon ? LocateIcon() : QRect();
+    const QScreen* screen = nullptr;
+    if (!place.icon.isEmpty()) {
+        screen = QGuiApplication::screenAt(place.icon.center());
+    }
+    if (!screen && place.taskbar.IsKnown()) {
+        screen = QGuiApplication::screenAt(FromScreenRect(place.taskbar.rect).center());
+    }
+    if (!screen) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (screen) {
+        place.screen = screen->geometry();
+        place.available = screen->availableGeometry();
+    }
+    return place;
 }
 
 // Waits while serving the program's events, a glide step's time at a time.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/AppContext.h"
+#include "forms/KanbanGlide.h"
 #include "platform/Taskbar.h"
 
 #include <QWidget>
@@ -47,23 +48,36 @@ public:
 
     // The thanks' time before the question; tests shorten it.
     int ThanksMs = kThanksMs;
-    // Where the desktop's panel is; tests place one.
+    // Where the desktop's panel is, and where its tray icon; tests place them.
     std::function<TaskbarPosition()> LocateTaskbar = FindTaskbar;
+    std::function<QRect()> LocateIcon;
+
+    // What the desktop tells of the icon's place, its screen's included.
+    IconPlace WhereTheIconIs() const;
+    // The middle of the arrow of `text` on the banner, as ShowPointer lays the message out.
+    QPoint ArrowCentre(const QString& text, const Pointer& pointer) const;
+    void ShowPointer(const QString& text, const Pointer& pointer);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildLayout();
     void Ask();
     void Wait(int milliseconds);
+    // While it tells what to do in the editor, the banner keeps clear of the editor's frame,
+    // wherever the window manager or the user puts it.
+    void FollowEditor(bool follow);
+    void StandClearOfEditor();
     // False where the window system does not let a window place itself.
     bool CanMoveItself() const;
 
     TApp& app_;
     QTimer* thanks_ = nullptr;
     bool gliding_ = false;
+    bool followingEditor_ = false;
 };
 
 } // namespace pagebell

@@ -3,6 +3,7 @@
 #include "forms/Kanban.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -50,6 +51,42 @@ void TfrmKanban::BuildLayout() {
     btClose = AddButton(this, {312, 56}, tr("閉じる"));
     btOk = AddButton(this, {160, 56}, tr("はい"));
     setTabOrder(btClose, btOk);
+}
+
+namespace {
+
+// While it points, the message stands against the side of the banner its arrow is on, so
+// that the arrow comes as near the icon as the screen lets the banner go.
+QRect PointingLine(const QLabel& message, const Pointer& pointer, int bannerWidth) {
+    QRect line = message.geometry();
+    line.moveLeft(pointer.leads ? kFrameWidth + 2 : bannerWidth - kFrameWidth - 3 - line.width());
+    return line;
+}
+
+} // namespace
+
+void TfrmKanban::ShowPointer(const QString& text, const Pointer& pointer) {
+    const Qt::Alignment side = pointer.leads ? Qt::AlignLeft : Qt::AlignRight;
+    const QRect line = PointingLine(*lbMes1, pointer, width());
+    lbMes1->setGeometry(line);
+    lbMes2->setGeometry(line.translated(1, 2));
+    for (QLabel* label : {lbMes1, lbMes2}) {
+        label->setAlignment(side | Qt::AlignTop);
+    }
+    SetMessage(text);
+}
+
+// The arrow is the message's first or last character.
+QPoint TfrmKanban::ArrowCentre(const QString& text, const Pointer& pointer) const {
+    const QRect line = PointingLine(*lbMes1, pointer, width());
+    if (text.isEmpty()) {
+        return line.center();
+    }
+    const QFontMetrics metrics(lbMes1->font());
+    const int x = pointer.leads
+                      ? line.left() + metrics.horizontalAdvance(text.front()) / 2
+                      : line.left() + line.width() - metrics.horizontalAdvance(text.back()) / 2;
+    return {x, line.top() + metrics.height() / 2};
 }
 
 void TfrmKanban::paintEvent(QPaintEvent* event) {

@@ -41,6 +41,10 @@ bool QtTrayIcon::IsShown() const {
     return icon_ && icon_->isVisible();
 }
 
+QRect QtTrayIcon::Geometry() const {
+    return icon_ && icon_->isVisible() ? icon_->geometry() : QRect();
+}
+
 // The tip is set again after every tick; a StatusNotifierItem tells its panel of each change
 // over D-Bus, so only a tip that differs goes out.
 void QtTrayIcon::SetTip(const QString& tip) {

@@ -22,6 +22,7 @@ public:
     void Remove() override;
     bool IsShown() const override;
     void SetTip(const QString& tip) override;
+    QRect Geometry() const override;
 
 protected:
     bool HasIcon() const { return icon_ != nullptr; }

@@ -31,4 +31,31 @@ TaskbarPosition TaskbarFromScreen(const ScreenRect& geometry, const ScreenRect& 
     return found;
 }
 
+TaskbarPosition TaskbarFromWindow(const ScreenRect& screen, const ScreenRect& window) {
+    if (window.IsEmpty()) {
+        return {};
+    }
+    const std::array<int, 4> gap{
+        window.left - screen.left,
+        window.top - screen.top,
+        (screen.left + screen.width) - (window.left + window.width),
+        (screen.top + screen.height) - (window.top + window.height),
+    };
+    // A wide panel runs along the top or the bottom, a tall one along a side: on a tie the
+    // edges it runs along come first.
+    const bool wide = window.width >= window.height;
+    const std::array<int, 4> order =
+        wide ? std::array<int, 4>{TaskbarPosition::kBottom, TaskbarPosition::kTop,
+                                  TaskbarPosition::kRight, TaskbarPosition::kLeft}
+             : std::array<int, 4>{TaskbarPosition::kRight, TaskbarPosition::kLeft,
+                                  TaskbarPosition::kBottom, TaskbarPosition::kTop};
+    int edge = order[0];
+    for (const int candidate : order) {
+        if (gap[static_cast<std::size_t>(candidate)] < gap[static_cast<std::size_t>(edge)]) {
+            edge = candidate;
+        }
+    }
+    return {edge, window};
+}
+
 } // namespace pagebell

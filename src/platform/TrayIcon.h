@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+
 #include <functional>
 
 class QIcon;
@@ -25,6 +27,9 @@ public:
     virtual bool IsShown() const = 0;
     // Replaces the tip of an icon that is there; Add brings its own.
     virtual void SetTip(const QString& tip) = 0;
+    // Where the icon is on the screen; empty where the notification area does not say (a
+    // StatusNotifierItem panel draws the icon itself) or there is no icon.
+    virtual QRect Geometry() const { return {}; }
 
     // The user asks for the editor: a double click on an embedded (XEmbed) icon, or the
     // icon's activation (a left click) on a StatusNotifierItem panel, which sends no double

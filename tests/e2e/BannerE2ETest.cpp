@@ -1,10 +1,15 @@
 #include "e2e/DesktopSession.h"
 #include "e2e/FakeBrowser.h"
 
+#include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
+#include <iostream>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,9 +20,138 @@ namespace {
 using namespace std::chrono_literals;
 
 const QString kBannerTitle = QStringLiteral("Pagebell");
+const QRect kScreen{0, 0, 1024, 768};
+
+// A window's rectangle on the screen, as xwininfo sees it from outside the program.
+QRect WindowRect(DesktopSession& desktop, const QString& window) {
+    const QString text = desktop.Run("xwininfo", {"-id", window});
+    const auto value = [&](const char* label) {
+        return text.section(label, 1).section('\n', 0, 0).trimmed().toInt();
+    };
+    return {value("Absolute upper-left X:"), value("Absolute upper-left Y:"), value("Width:"),
+            value("Height:")};
+}
+
+// The notification area's own window (trayer names its class so).
+QRect PanelRect(DesktopSession& desktop) {
+    for (const QString& id :
+         desktop.Run("xdotool", {"search", "--onlyvisible", "--class", "trayer"})
+             .split('\n', Qt::SkipEmptyParts)) {
+        const QRect rect = WindowRect(desktop, id);
+        if (rect.width() > 64) {
+            return rect;
+        }
+    }
+    return {};
+}
+
+std::string Describe(const QRect& rect) {
+    return QString("%1x%2+%3+%4")
+        .arg(rect.width())
+        .arg(rect.height())
+        .arg(rect.left())
+        .arg(rect.top())
+        .toStdString();
+}
+
+// The columns of the banner's picture where its teal message has ink, on the message's line.
+std::vector<bool> MessageInk(DesktopSession& desktop, const QString& banner) {
+    const std::filesystem::path file = desktop.Root() / "banner-window.png";
+    desktop.Run("import", {"-window", banner, QString::fromStdString(file.string())});
+    const QImage picture(QString::fromStdString(file.string()));
+    std::vector<bool> ink(static_cast<std::size_t>(std::max(0, picture.width())), false);
+    for (int x = 0; x < picture.width(); ++x) {
+        for (int y = 20; y < 54 && y < picture.height(); ++y) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (pixel.red() < 90 && pixel.green() > 90 && pixel.blue() > 90) {
+                ink[static_cast<std::size_t>(x)] = true;
+            }
+        }
+    }
+    return ink;
+}
+
+// The banner has ended its glide against the panel, its arrow (the message's last character)
+// right over against the icon, and wholly on the screen.
+void ExpectPointsAtIcon(DesktopSession& desktop, const QString& banner, const QRect& end,
+                        const QRect& icon) {
+    EXPECT_TRUE(kScreen.contains(end)) << "off the screen: " << Describe(end);
+    EXPECT_FALSE(end.intersects(PanelRect(desktop))) << "over the panel: " << Describe(end);
+    SCOPED_TRACE("banner " + Describe(end) + ", icon " + Describe(icon));
+    const int iconMiddle = icon.center().x() - end.left();
+    EXPECT_GE(iconMiddle, 0) << "the icon lies left of the banner";
+    EXPECT_LT(iconMiddle, end.width()) << "the icon lies right of the banner";
+    const std::vector<bool> ink = MessageInk(desktop, banner);
+    ASSERT_EQ(static_cast<int>(ink.size()), end.width()) << "no picture of the banner";
+    const auto inkIn = [&](int from, int to) {
+        for (int x = std::max(0, from); x < std::min(to, end.width()); ++x) {
+            if (ink[static_cast<std::size_t>(x)]) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(inkIn(iconMiddle - 6, iconMiddle + 7)) << "no arrow over the icon";
+    // The frame's teal at the banner's right edge is not the message's.
+    EXPECT_FALSE(inkIn(iconMiddle + 16, end.width() - 6))
+        << "the message goes on past the icon: its arrow is not at the icon";
+}
+
+// The banner's pixel at a point of its client area, as "r,g,b".
+QString PixelAt(DesktopSession& desktop, const QString& banner, int x, int y) {
+    const QString text =
+        desktop.Run("import", {"-window", banner, "-crop", QString("1x1+%1+%2").arg(x).arg(y),
+                               "-depth", "8", "txt:-"});
+    return text.section('(', 1, 1).section(')', 0, 0).section(',', 0, 2);
+}
+// Painted: its ground shows beside the buttons' place.
+bool Painted(DesktopSession& desktop, const QString& banner) {
+    const QStringList rgb = PixelAt(desktop, banner, 100, 70).split(',');
+    return rgb.size() == 3 && std::all_of(rgb.begin(), rgb.end(),
+                                          [](const QString& part) { return part.toInt() >= 225; });
+}
+// A push button's frame is darker than the banner's ground, which is all there is at the
+// buttons' place before they show.
+bool ShowsButtons(DesktopSession& desktop, const QString& banner) {
+    for (int x = 156; x < 168; x += 2) {
+        const QString rgb = PixelAt(desktop, banner, x, 68);
+        if (!rgb.isEmpty() && rgb.section(',', 0, 0).toInt() < 200) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Lets the banner ask, answers 閉じる (the button) and waits until its glide has brought it to
+// `arrived`.
+QRect CloseAndWaitForTheGlide(DesktopSession& desktop, const QString& banner,
+                              const std::function<bool(const QRect&)>& arrived) {
+    QRect at;
+    const bool asked =
+        DesktopSession::WaitUntil([&] { return ShowsButtons(desktop, banner); }, 15s);
+    if (!asked) {
+        return {};
+    }
+    // A click that comes as the buttons show may be lost: click again until the glide starts.
+    const QPoint asking = WindowRect(desktop, banner).topLeft();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        desktop.Run("xdotool", {"mousemove", "--window", banner, "349", "68", "click", "1"});
+        if (DesktopSession::WaitUntil(
+                [&] { return WindowRect(desktop, banner).topLeft() != asking; }, 3s)) {
+            break;
+        }
+    }
+    DesktopSession::WaitUntil(
+        [&] {
+            at = WindowRect(desktop, banner);
+            return arrived(at);
+        },
+        20s);
+    return at;
+}
 
 // A new user on a desktop whose panel (trayer) runs along the bottom of a 1024 x 768 screen,
-// 30 pixels high, with a window manager that keeps that strip free of windows.
+// 32 pixels high, with a window manager that keeps that strip free of windows.
 class Welcome : public testing::Test {
 protected:
     void SetUp() override {
@@ -25,7 +159,7 @@ protected:
             GTEST_FAIL() << desktop.Problem().toStdString();
         }
         desktop.Run("xprop", {"-root", "-f", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA",
-                              "0, 0, 1024, 738"});
+                              "0, 0, 1024, 736"});
         // The program's clock runs at half speed, timers included, so that the thanks stand
         // long enough to be seen also in a slow (sanitized) build.
         desktop.UseFakeClock("+0 x0.5", true);
@@ -36,31 +170,8 @@ protected:
         return {at.section(',', 0, 0).toInt(), at.section(',', 1, 1).toInt()};
     }
 
-    // The banner's pixel at a point of its client area, as "r,g,b".
-    QString PixelAt(const QString& banner, int x, int y) {
-        const QString text =
-            desktop.Run("import", {"-window", banner, "-crop", QString("1x1+%1+%2").arg(x).arg(y),
-                                   "-depth", "8", "txt:-"});
-        return text.section('(', 1, 1).section(')', 0, 0).section(',', 0, 2);
-    }
-    // Painted: its ground shows beside the buttons' place.
-    bool Painted(const QString& banner) {
-        const QStringList rgb = PixelAt(banner, 100, 70).split(',');
-        return rgb.size() == 3 && std::all_of(rgb.begin(), rgb.end(), [](const QString& part) {
-                   return part.toInt() >= 225;
-               });
-    }
-    // A push button's frame is darker than the banner's ground, which is all there is at the
-    // buttons' place before they show.
-    bool ShowsButtons(const QString& banner) {
-        for (int x = 156; x < 168; x += 2) {
-            const QString rgb = PixelAt(banner, x, 68);
-            if (!rgb.isEmpty() && rgb.section(',', 0, 0).toInt() < 200) {
-                return true;
-            }
-        }
-        return false;
-    }
+    bool Painted(const QString& banner) { return e2e::Painted(desktop, banner); }
+    bool ShowsButtons(const QString& banner) { return e2e::ShowsButtons(desktop, banner); }
 
     std::filesystem::path AutostartEntry() {
         return desktop.Root() / "home/.config/autostart/Pagebell.desktop";
@@ -84,12 +195,13 @@ TEST_F(Welcome, FirstStartThanksAsksAndGlidesTowardThePanel) {
         << "the question did not follow the thanks";
     desktop.Screenshot("banner-question");
 
-    desktop.Run("xdotool", {"mousemove", "--window", banner, "349", "68", "click", "1"}); // 閉じる
-    // For a bottom panel the glide ends with the banner's right edge at the screen's and its
-    // bottom edge on the panel, there it points at the icon for two seconds.
-    ASSERT_TRUE(
-        DesktopSession::WaitUntil([&] { return Position(banner) == QPoint(367, 654); }, 15s))
-        << "the banner did not glide toward the panel";
+    const QString icon = desktop.WaitForTrayIcon();
+    ASSERT_FALSE(icon.isEmpty()) << "no tray icon";
+    // The panel is the strip the work area leaves at the bottom: the banner ends on its top.
+    const QRect end = CloseAndWaitForTheGlide(desktop, banner,
+                                              [](const QRect& at) { return at.bottom() == 735; });
+    ASSERT_EQ(end.bottom(), 735) << "the banner did not glide to the panel: " << Describe(end);
+    ExpectPointsAtIcon(desktop, banner, end, WindowRect(desktop, icon));
     desktop.Screenshot("banner-glide-end");
     EXPECT_TRUE(DesktopSession::WaitUntil([&] { return desktop.ProgramWindows().isEmpty(); }, 10s))
         << "the banner did not close";
@@ -106,6 +218,56 @@ TEST_F(Welcome, NextStartShowsNoBannerAndStillOpensDueEntries) {
     EXPECT_FALSE(std::filesystem::exists(AutostartEntry()));
     ASSERT_TRUE(Terminate(program));
 }
+
+// trayer as the only panel and no window manager, as scripts/run gives a user without a
+// desktop: nobody keeps a work area, so the program finds the panel and the icon itself.
+struct BareTray {
+    const char* name;
+    DesktopSession::TrayEdge edge;
+    const char* picture;
+};
+
+class WithoutWindowManager : public testing::TestWithParam<BareTray> {};
+
+TEST_P(WithoutWindowManager, BannerEndsBesideTheIconAndPointsAtIt) {
+    const BareTray& tray = GetParam();
+    DesktopSession desktop{DesktopSession::Panel::kNone};
+    ASSERT_TRUE(desktop.Ready()) << desktop.Problem().toStdString();
+    ASSERT_TRUE(desktop.StartTray(tray.edge)) << desktop.Problem().toStdString();
+    EXPECT_TRUE(desktop.Run("xprop", {"-root", "_NET_WORKAREA"}).contains("not found"));
+    desktop.UseFakeClock("+0 x0.5", true);
+    QProcess& program = desktop.StartProgram();
+    const QString banner = desktop.WaitForProgramWindow(kBannerTitle, 15s);
+    ASSERT_FALSE(banner.isEmpty()) << "no welcome banner";
+    const QString icon = desktop.WaitForTrayIcon();
+    ASSERT_FALSE(icon.isEmpty()) << "no tray icon";
+    const QRect panel = PanelRect(desktop);
+    ASSERT_FALSE(panel.isEmpty()) << "no panel to be seen";
+    const bool top = tray.edge == DesktopSession::TrayEdge::kTop;
+    // Against the panel: on its bottom edge for a top panel, on its top edge for a bottom one.
+    const auto againstPanel = [&](const QRect& at) {
+        return top ? at.top() == panel.bottom() + 1 : at.bottom() == panel.top() - 1;
+    };
+    const QRect end = CloseAndWaitForTheGlide(desktop, banner, againstPanel);
+    desktop.Screenshot(tray.picture);
+    ASSERT_TRUE(againstPanel(end))
+        << "the banner " << Describe(end) << " did not glide to the panel " << Describe(panel);
+    const QRect iconRect = WindowRect(desktop, icon);
+    std::cout << "panel " << Describe(panel) << ", icon " << Describe(iconRect) << ", banner "
+              << Describe(end) << "\n";
+    EXPECT_TRUE(panel.contains(iconRect)) << "the icon is not in the panel";
+    ExpectPointsAtIcon(desktop, banner, end, iconRect);
+    EXPECT_TRUE(DesktopSession::WaitUntil([&] { return desktop.ProgramWindows().isEmpty(); }, 10s))
+        << "the banner did not close";
+    ASSERT_TRUE(Terminate(program));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trayer, WithoutWindowManager,
+    testing::Values(BareTray{"BottomRight", DesktopSession::TrayEdge::kBottom,
+                             "banner-glide-bottom"},
+                    BareTray{"TopRight", DesktopSession::TrayEdge::kTop, "banner-glide-top"}),
+    [](const testing::TestParamInfo<BareTray>& row) { return row.param.name; });
 
 } // namespace
 } // namespace pagebell::e2e

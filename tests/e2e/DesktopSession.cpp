@@ -150,12 +150,13 @@ void DesktopSession::StartDisplay() {
     problem_ = "no free X display could be started";
 }
 
-bool DesktopSession::StartTray() {
+bool DesktopSession::StartTray(TrayEdge edge) {
     trayer_ = std::make_unique<QProcess>();
     trayer_->setProcessEnvironment(env_);
     trayer_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const QString along = edge == TrayEdge::kTop ? "top" : "bottom";
     trayer_->start("trayer",
-                   {"--edge",   "bottom",  "--align",       "right",        "--widthtype",
+                   {"--edge",   along,     "--align",       "right",        "--widthtype",
                     "pixel",    "--width", "160",           "--heighttype", "pixel",
                     "--height", "32",      "--SetDockType", "true",         "--transparent",
                     "false",    "--tint",  "0xc0c0c0",      "--expand",     "true"});

@@ -55,8 +55,11 @@ public:
     std::filesystem::path WaylandScreenshot(const QString& name);
     // Starts another program on the display (a stand-in panel, say); killed at the end.
     QProcess& StartHelper(const QString& program, const QStringList& arguments);
-    // Starts the XEmbed notification area (trayer) at the bottom right; false if it failed.
-    bool StartTray();
+    // The screen edge the notification area runs along; it keeps to the right end of it.
+    enum class TrayEdge { kBottom, kTop };
+    // Starts the XEmbed notification area (trayer), 160 x 32 at the right end of the bottom
+    // edge unless told otherwise; false if it failed.
+    bool StartTray(TrayEdge edge = TrayEdge::kBottom);
     // Starts a window manager (openbox, with its own defaults) that gives windows frames and
     // the keyboard focus as a desktop does; false (with the reason in Problem()) if it failed.
     bool StartWindowManager();

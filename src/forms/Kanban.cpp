@@ -19,6 +19,7 @@ namespace {
 
 // Between the banner and a window it keeps clear of.
 constexpr int kGap = 5;
+constexpr int kEditorWatchMs = 200;
 
 QRect FromScreenRect(const ScreenRect& rect) {
     return {rect.left, rect.top, rect.width, rect.height};
@@ -35,6 +36,9 @@ TfrmKanban::TfrmKanban(TApp& app) : app_(app) {
     thanks_ = new QTimer(this);
     thanks_->setSingleShot(true);
     connect(thanks_, &QTimer::timeout, this, [this] { Ask(); });
+    editorWatch_ = new QTimer(this);
+    editorWatch_->setInterval(kEditorWatchMs);
+    connect(editorWatch_, &QTimer::timeout, this, [this] { StandClearOfEditor(); });
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
@@ -130,14 +134,17 @@ void TfrmKanban::FollowEditor(bool follow) {
     followingEditor_ = follow;
     if (follow) {
         editor->installEventFilter(this);
+        editorWatch_->start();
         StandClearOfEditor();
     } else {
+        editorWatch_->stop();
         editor->removeEventFilter(this);
     }
 }
 
-// The editor opens in the middle of the screen and the window manager frames it after that:
-// each move or resize of its frame moves the banner on.
+// A move or resize of the editor moves the banner on at once. The window manager's frame
+// comes after the editor shows and often without moving it (the title bar grows above it), so
+// the watch's timer looks again at the frame as well.
 bool TfrmKanban::eventFilter(QObject* watched, QEvent* event) {
     if (followingEditor_ && watched == app_.frmMain &&
         (event->type() == QEvent::Move || event->type() == QEvent::Resize ||

@@ -78,6 +78,7 @@ private:
     QTimer* thanks_ = nullptr;
     bool gliding_ = false;
     bool followingEditor_ = false;
+    QTimer* editorWatch_ = nullptr;
 };
 
 } // namespace pagebell

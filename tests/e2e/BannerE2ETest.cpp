@@ -1,5 +1,6 @@
 #include "e2e/DesktopSession.h"
 #include "e2e/FakeBrowser.h"
+#include "e2e/InstallDialog.h"
 
 #include <QImage>
 #include <QPoint>
@@ -7,6 +8,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <vector>
@@ -268,6 +270,74 @@ INSTANTIATE_TEST_SUITE_P(
                              "banner-glide-bottom"},
                     BareTray{"TopRight", DesktopSession::TrayEdge::kTop, "banner-glide-top"}),
     [](const testing::TestParamInfo<BareTray>& row) { return row.param.name; });
+
+// A window manager that frames the editor (openbox's title bar), as on any desktop: once the
+// editor opens for the new entries' times, the banner that says what to do there stands clear
+// of the editor's frame, its title bar and menu bar included.
+TEST(BannerBesideTheEditor, LeavesTheEditorsTitleAndMenuBarsToBeSeen) {
+    DesktopSession desktop;
+    ASSERT_TRUE(desktop.Ready()) << desktop.Problem().toStdString();
+    ASSERT_TRUE(desktop.StartWindowManager()) << desktop.Problem().toStdString();
+    const std::filesystem::path favourites = desktop.Root() / "home/Favorites";
+    std::filesystem::create_directories(favourites);
+    std::ofstream(favourites / "Alpha.url", std::ios::binary)
+        << "[InternetShortcut]\r\nURL=https://alpha.example/\r\n";
+    QProcess& program = desktop.StartProgram();
+    const QString banner = desktop.WaitForProgramWindow(kBannerTitle, 15s);
+    ASSERT_FALSE(banner.isEmpty()) << "no welcome banner";
+    ASSERT_TRUE(DesktopSession::WaitUntil([&] { return ShowsButtons(desktop, banner); }, 15s));
+    ClickAt(desktop, banner, 197, 68); // はい
+    const QString dialog =
+        desktop.WaitForProgramWindow(QStringLiteral("Pagebellデータのインストール"), 10s);
+    ASSERT_FALSE(dialog.isEmpty()) << "the install dialog did not open";
+    desktop.Run("xdotool", {"windowactivate", "--sync", dialog});
+    TickInstallRow(desktop, dialog, 0);
+    EXPECT_EQ(AddTickedAndOpenTheEditor(desktop, dialog, QStringLiteral("お気に入りの追加"),
+                                        "banner-editor-opening"),
+              "");
+    // The editor is the program's one window of its size.
+    QString editor;
+    ASSERT_TRUE(DesktopSession::WaitUntil(
+        [&] {
+            for (const QString& window : desktop.ProgramWindows()) {
+                const QRect rect = WindowRect(desktop, window);
+                if (rect.width() > 600 && rect.height() > 400) {
+                    editor = window;
+                    return true;
+                }
+            }
+            return false;
+        },
+        10s))
+        << "the editor did not open";
+    // openbox tells the frame it put around the editor: left, right, top, bottom.
+    const auto frameOf = [&] {
+        const QRect client = WindowRect(desktop, editor);
+        const QStringList extents =
+            desktop.Run("xprop", {"-id", editor, "_NET_FRAME_EXTENTS"}).section('=', 1).split(',');
+        if (extents.size() != 4) {
+            return QRect();
+        }
+        return client.adjusted(-extents[0].toInt(), -extents[2].toInt(), extents[1].toInt(),
+                               extents[3].toInt());
+    };
+    QRect frame;
+    QRect at;
+    const bool clear = DesktopSession::WaitUntil(
+        [&] {
+            frame = frameOf();
+            at = WindowRect(desktop, banner);
+            return !frame.isEmpty() && !at.intersects(frame);
+        },
+        10s);
+    desktop.Screenshot("banner-beside-editor");
+    EXPECT_TRUE(clear) << "the banner " << Describe(at) << " covers the editor's frame "
+                       << Describe(frame);
+    EXPECT_GT(frame.top(), WindowRect(desktop, editor).top() - 60) << "no title bar to see";
+    EXPECT_TRUE(kScreen.contains(at)) << "off the screen: " << Describe(at);
+    std::cout << "editor frame " << Describe(frame) << ", banner " << Describe(at) << "\n";
+    ASSERT_TRUE(Terminate(program));
+}
 
 } // namespace
 } // namespace pagebell::e2e

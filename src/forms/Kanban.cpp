@@ -21,10 +21,6 @@ namespace {
 constexpr int kGap = 5;
 constexpr int kEditorWatchMs = 200;
 
-QRect FromScreenRect(const ScreenRect& rect) {
-    return {rect.left, rect.top, rect.width, rect.height};
-}
-
 } // namespace
 
 TfrmKanban::TfrmKanban(TApp& app) : app_(app) {

@@ -7,10 +7,6 @@
 namespace pagebell {
 namespace {
 
-QRect FromScreenRect(const ScreenRect& rect) {
-    return {rect.left, rect.top, rect.width, rect.height};
-}
-
 // Keeps [start, start + length) within [low, high]; what is longer than the span starts at low.
 int Within(int start, int length, int low, int high) {
     return std::max(low, std::min(start, high - length + 1));
@@ -60,6 +56,10 @@ QPoint Glide::Step(int step) const {
     const int done = std::clamp(step + 1, 0, kSteps);
     return {from.x() + (to.x() - from.x()) * done / kSteps,
             from.y() + (to.y() - from.y()) * done / kSteps};
+}
+
+QRect FromScreenRect(const ScreenRect& rect) {
+    return {rect.left, rect.top, rect.width, rect.height};
 }
 
 QRect UsableArea(const IconPlace& place) {

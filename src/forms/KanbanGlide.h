@@ -43,6 +43,8 @@ struct Glide {
 // Where the arrow's middle is within the banner when it shows `text`.
 using ArrowPlace = std::function<QPoint(const QString& text, const Pointer& pointer)>;
 
+QRect FromScreenRect(const ScreenRect& rect);
+
 // The part of the icon's screen the banner may end on: the available area less the panel (or
 // the icon) where the desktop keeps no work area.
 QRect UsableArea(const IconPlace& place);

@@ -70,8 +70,7 @@ TEST_P(BannerGlide, EndsOnTheScreenBesideTheIconWithTheArrowTowardIt) {
     EXPECT_TRUE(kScreen.contains(end));
     EXPECT_TRUE(UsableArea(place).contains(end));
     if (c.taskbar.IsKnown()) {
-        const QRect bar(c.taskbar.rect.left, c.taskbar.rect.top, c.taskbar.rect.width,
-                        c.taskbar.rect.height);
+        const QRect bar = FromScreenRect(c.taskbar.rect);
         EXPECT_FALSE(end.intersects(bar)) << "the banner covers the panel";
     }
     if (c.icon.isEmpty()) {

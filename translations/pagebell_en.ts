@@ -116,6 +116,26 @@
         <translation>Other users can write to Pagebell’s folder “%1”.
 So that nobody else can change your schedule, your data is kept in your own folder “%2”.</translation>
     </message>
+    <message>
+        <source>Pagebellのフォルダ「%1」には書き込めないため、そこにあった予定をあなた専用のフォルダ「%2」にコピーしました。
+これからは予定を「%2」に保存します。</source>
+        <translation>Pagebell’s folder “%1” cannot be written to, so the entries kept there have been copied to your own folder “%2”.
+From now on your entries are saved in “%2”.</translation>
+    </message>
+    <message>
+        <source>Pagebellのデータのフォルダ「%1」に書き込めません: %2
+予定は読み込んで動かしますが、変更は保存できないことがあります。</source>
+        <translation>Pagebell cannot write to its data folder “%1”: %2
+Your entries are read and kept running, but changes may not be saved.</translation>
+    </message>
+    <message>
+        <source>フォルダがなく、作ることもできません</source>
+        <translation>the folder is missing and cannot be made</translation>
+    </message>
+    <message>
+        <source>フォルダがあるはずの場所にファイルがあります</source>
+        <translation>a file stands where a folder should be</translation>
+    </message>
 </context>
 <context>
     <name>SideFile</name>

@@ -6,6 +6,7 @@
 #include "platform/WriteLimits.h"
 #include "shell/AppIcon.h"
 #include "shell/Application.h"
+#include "shell/DataFolderNotice.h"
 #include "shell/GuardedApplication.h"
 #include "shell/Top.h"
 #include "store/Clock.h"
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -39,11 +41,19 @@ int main(int argc, char** argv) {
         dialogs.ShowError(text, QStringLiteral("Pagebell"));
     };
 
+    // Makes no form yet: later starts that come while the forms are being made are served
+    // once they are there.
+    Application application(Services{clock, dialogs, *desktop.launcher, *desktop.pump,
+                                     *desktop.paths, *desktop.tray, *desktop.associations,
+                                     *desktop.bookmarks});
+
     // One copy per data folder: a later start hands over to the running copy, which opens its
-    // editor, and ends at once without touching url.dat.
-    const auto lock = InstanceLock::TryAcquire(paths.DataFolder());
-    if (!lock) {
-        if (InstanceLock::AskRunningCopyToShow(paths.DataFolder(), kHandOverTimeout) ==
+    // editor, and ends at once without touching url.dat. The running copy listens as soon as
+    // it holds the folder, so a start a moment after it is not turned away.
+    const std::filesystem::path folder = paths.DataFolder();
+    InstanceLock::Attempt attempt = InstanceLock::TryAcquire(folder);
+    if (!attempt.lock) {
+        if (InstanceLock::AskRunningCopyToShow(folder, kHandOverTimeout) ==
             InstanceLock::HandOver::kShown) {
             std::fputs("Pagebell is already running; its editor has been opened.\n", stderr);
             return 0;
@@ -57,13 +67,13 @@ int main(int argc, char** argv) {
                           QStringLiteral("Pagebell"));
         return 1;
     }
+    attempt.lock->Listen([&application] { application.ShowEditorOnRequest(); });
+    if (attempt.folderUnusable) {
+        TellDataFolderUnusable(folder, attempt.folderUnusable, dialogs);
+    }
 
     RemoveLeftoversOfEarlierRuns();
 
-    Application application(Services{clock, dialogs, *desktop.launcher, *desktop.pump,
-                                     *desktop.paths, *desktop.tray, *desktop.associations,
-                                     *desktop.bookmarks});
-    lock->Listen([&application] { application.ShowEditorOnRequest(); });
     const auto session = SessionEvents::Watch([&application] { application.RequestEnd(); });
     // Watching the clock and sleep needs the system bus; it waits until the event loop runs,
     // after the tray icon is in. Nothing is missed meanwhile: the first tick reads the clock.

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <string_view>
@@ -43,9 +45,10 @@ protected:
 
     std::filesystem::path Folder() const { return data_.path().toStdString(); }
     std::string SocketPath() const { return SocketPathIn(runtime_.path().toStdString()); }
-    std::string SocketPathIn(const std::string& base) const {
+    std::string SocketPathIn(const std::string& base) const { return SocketPathIn(base, Folder()); }
+    static std::string SocketPathIn(const std::string& base, const std::filesystem::path& folder) {
         const QByteArray digest =
-            QCryptographicHash::hash(QByteArray::fromStdString(Folder().string()),
+            QCryptographicHash::hash(QByteArray::fromStdString(folder.string()),
                                      QCryptographicHash::Sha256)
                 .toHex()
                 .left(24);
@@ -53,11 +56,21 @@ protected:
     }
 
     // Asks from another thread, as a later start would from its own process, while this
-    // thread runs the event loop that serves the request.
-    HandOver AskWhileServing(milliseconds timeout = milliseconds(5000)) {
-        std::future<HandOver> answer = std::async(std::launch::async, [this, timeout] {
-            return InstanceLock::AskRunningCopyToShow(Folder(), timeout);
+    // thread runs the event loop that serves the request; `beforeServing` runs once the
+    // asking has begun.
+    HandOver AskWhileServing(milliseconds timeout = milliseconds(5000),
+                             const std::function<void()>& beforeServing = nullptr) {
+        return AskWhileServingFor(Folder(), timeout, beforeServing);
+    }
+    static HandOver AskWhileServingFor(const std::filesystem::path& folder,
+                                       milliseconds timeout = milliseconds(5000),
+                                       const std::function<void()>& beforeServing = nullptr) {
+        std::future<HandOver> answer = std::async(std::launch::async, [folder, timeout] {
+            return InstanceLock::AskRunningCopyToShow(folder, timeout);
         });
+        if (beforeServing) {
+            beforeServing();
+        }
         while (answer.wait_for(milliseconds(1)) != std::future_status::ready) {
             QCoreApplication::processEvents();
         }
@@ -88,11 +101,12 @@ protected:
 };
 
 TEST_F(InstanceLockTest, OneCopyHoldsTheFolderUntilItEnds) {
-    auto first = InstanceLock::TryAcquire(Folder());
-    ASSERT_TRUE(first);
-    EXPECT_FALSE(InstanceLock::TryAcquire(Folder()));
-    first.reset();
-    EXPECT_TRUE(InstanceLock::TryAcquire(Folder()));
+    InstanceLock::Attempt first = InstanceLock::TryAcquire(Folder());
+    ASSERT_TRUE(first.lock);
+    EXPECT_FALSE(first.folderUnusable);
+    EXPECT_FALSE(InstanceLock::TryAcquire(Folder()).lock);
+    first.lock.reset();
+    EXPECT_TRUE(InstanceLock::TryAcquire(Folder()).lock);
 }
 
 TEST_F(InstanceLockTest, LockFileOfACopyThatEndedDoesNotKeepTheNextOut) {
@@ -101,13 +115,13 @@ TEST_F(InstanceLockTest, LockFileOfACopyThatEndedDoesNotKeepTheNextOut) {
     ASSERT_TRUE(left);
     std::fputs("999999\npagebell\nnowhere\n", left);
     std::fclose(left);
-    auto lock = InstanceLock::TryAcquire(Folder());
+    auto lock = InstanceLock::TryAcquire(Folder()).lock;
     EXPECT_TRUE(lock);
-    EXPECT_FALSE(InstanceLock::TryAcquire(Folder()));
+    EXPECT_FALSE(InstanceLock::TryAcquire(Folder()).lock);
 }
 
 TEST_F(InstanceLockTest, LaterStartIsAnsweredAndTheEditorAskedFor) {
-    auto lock = InstanceLock::TryAcquire(Folder());
+    auto lock = InstanceLock::TryAcquire(Folder()).lock;
     ASSERT_TRUE(lock);
     int requests = 0;
     lock->Listen([&requests] { ++requests; });
@@ -125,7 +139,7 @@ TEST_F(InstanceLockTest, LaterStartIsAnsweredAndTheEditorAskedFor) {
 }
 
 TEST_F(InstanceLockTest, OtherWordsAndSilentClientsOpenNothing) {
-    auto lock = InstanceLock::TryAcquire(Folder());
+    auto lock = InstanceLock::TryAcquire(Folder()).lock;
     ASSERT_TRUE(lock);
     int requests = 0;
     lock->Listen([&requests] { ++requests; });
@@ -140,10 +154,9 @@ TEST_F(InstanceLockTest, OtherWordsAndSilentClientsOpenNothing) {
 }
 
 TEST_F(InstanceLockTest, NoCopyOrACopyThatDoesNotServeIsNoAnswer) {
-    EXPECT_EQ(InstanceLock::AskRunningCopyToShow(Folder(), milliseconds(2000)),
-              HandOver::kNoAnswer);
+    EXPECT_EQ(InstanceLock::AskRunningCopyToShow(Folder(), milliseconds(300)), HandOver::kNoAnswer);
 
-    auto lock = InstanceLock::TryAcquire(Folder());
+    auto lock = InstanceLock::TryAcquire(Folder()).lock;
     ASSERT_TRUE(lock);
     lock->Listen([] { ADD_FAILURE() << "served without an event loop"; });
     QElapsedTimer waited;
@@ -152,19 +165,149 @@ TEST_F(InstanceLockTest, NoCopyOrACopyThatDoesNotServeIsNoAnswer) {
     EXPECT_GE(waited.elapsed(), 250);
 }
 
+void BindWithoutListening(const std::string& path) {
+    UniqueFd stale(::socket(AF_UNIX, SOCK_STREAM, 0));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    ASSERT_EQ(::bind(stale.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+}
+
 TEST_F(InstanceLockTest, SocketLeftByACrashedCopyIsReplaced) {
-    {
-        UniqueFd stale(::socket(AF_UNIX, SOCK_STREAM, 0));
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", SocketPath().c_str());
-        ASSERT_EQ(::bind(stale.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    }
-    auto lock = InstanceLock::TryAcquire(Folder());
+    BindWithoutListening(SocketPath());
+    auto lock = InstanceLock::TryAcquire(Folder()).lock;
     ASSERT_TRUE(lock);
     int requests = 0;
     lock->Listen([&requests] { ++requests; });
     EXPECT_EQ(AskWhileServing(), HandOver::kShown);
+    EXPECT_EQ(requests, 1);
+}
+
+// Two starts a moment apart: the later one asks before the first listens, or while the socket
+// of a copy that ended is still there, and is answered once the first listens.
+TEST_F(InstanceLockTest, LaterStartWaitsForTheCopyThatIsStillStarting) {
+    for (const bool socketOfACopyThatEnded : {false, true}) {
+        SCOPED_TRACE(socketOfACopyThatEnded ? "socket of a copy that ended" : "no socket yet");
+        if (socketOfACopyThatEnded) {
+            BindWithoutListening(SocketPath());
+        }
+        auto lock = InstanceLock::TryAcquire(Folder()).lock;
+        ASSERT_TRUE(lock);
+        int requests = 0;
+        EXPECT_EQ(AskWhileServing(milliseconds(5000),
+                                  [&] {
+                                      std::this_thread::sleep_for(milliseconds(300));
+                                      lock->Listen([&requests] { ++requests; });
+                                  }),
+                  HandOver::kShown);
+        EXPECT_EQ(requests, 1);
+    }
+}
+
+struct UnusableFolder {
+    const char* what;
+    // Makes a data folder under `root` that cannot hold the lock file.
+    std::function<std::filesystem::path(const std::filesystem::path& root)> make;
+    int reason;
+    bool byPermissions = false; // root may write whatever the permissions say
+};
+
+void PrintTo(const UnusableFolder& c, std::ostream* out) { *out << c.what; }
+
+class FolderThatCannotBeLocked : public InstanceLockTest,
+                                 public testing::WithParamInterface<UnusableFolder> {};
+
+// The copy runs all the same and tells why; in place of the folder's lock it holds one beside
+// its socket, so a later start that cannot lock the folder either hands over to it.
+TEST_P(FolderThatCannotBeLocked, IsHeldBesideTheSocketAndTheReasonTold) {
+    const UnusableFolder& c = GetParam();
+    if (c.byPermissions && ::geteuid() == 0) {
+        GTEST_SKIP() << "root may write to a folder whatever its permissions; the other cases "
+                        "run as root";
+    }
+    const std::filesystem::path folder = c.make(Folder());
+    ASSERT_FALSE(HasFailure());
+    InstanceLock::Attempt first = InstanceLock::TryAcquire(folder);
+    ASSERT_TRUE(first.lock);
+    EXPECT_EQ(first.folderUnusable.code, c.reason) << std::strerror(first.folderUnusable.code);
+
+    InstanceLock::Attempt second = InstanceLock::TryAcquire(folder);
+    EXPECT_FALSE(second.lock) << "two copies run on one folder";
+    int requests = 0;
+    first.lock->Listen([&requests] { ++requests; });
+    EXPECT_EQ(AskWhileServingFor(folder), HandOver::kShown);
+    EXPECT_EQ(requests, 1);
+
+    first.lock.reset();
+    InstanceLock::Attempt next = InstanceLock::TryAcquire(folder);
+    EXPECT_TRUE(next.lock) << "the lock beside the socket outlived its copy";
+    EXPECT_EQ(next.folderUnusable.code, c.reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FolderThatCannotBeLocked,
+    testing::Values(
+        UnusableFolder{"UnderARegularFile",
+                       [](const std::filesystem::path& root) {
+                           std::FILE* file = std::fopen((root / "file").c_str(), "w");
+                           EXPECT_TRUE(file);
+                           if (file) {
+                               std::fclose(file);
+                           }
+                           return root / "file/pagebell";
+                       },
+                       ENOTDIR},
+        UnusableFolder{"Gone", [](const std::filesystem::path& root) { return root / "gone/x"; },
+                       ENOENT},
+        UnusableFolder{"LockFilesPlaceTakenByAFolder",
+                       [](const std::filesystem::path& root) {
+                           std::filesystem::create_directory(root / ".pagebell.lock");
+                           return root;
+                       },
+                       EISDIR},
+        UnusableFolder{"ReadOnlyForItsUser",
+                       [](const std::filesystem::path& root) {
+                           std::filesystem::create_directory(root / "read-only");
+                           EXPECT_EQ(::chmod((root / "read-only").c_str(), 0555), 0);
+                           return root / "read-only";
+                       },
+                       EACCES, true}),
+    [](const testing::TestParamInfo<UnusableFolder>& param) { return param.param.what; });
+
+// A folder that became read-only while a copy ran still holds the lock file that copy made,
+// and a lock needs no right to write: the folder is locked as any other.
+TEST_F(InstanceLockTest, ReadOnlyFolderWithALockFileIsLockedThere) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root may write to a folder whatever its permissions";
+    }
+    const std::filesystem::path folder = Folder() / "read-only";
+    std::filesystem::create_directory(folder);
+    InstanceLock::TryAcquire(folder).lock.reset(); // leaves the lock file
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    InstanceLock::Attempt first = InstanceLock::TryAcquire(folder);
+    ASSERT_TRUE(first.lock);
+    EXPECT_FALSE(first.folderUnusable);
+    EXPECT_FALSE(InstanceLock::TryAcquire(folder).lock);
+    ::chmod(folder.c_str(), 0755);
+}
+
+// A copy holds the folder; then the folder cannot be locked any more (its file system was
+// made read-only, say; here a file takes its place). A later start finds the copy listening
+// and hands over rather than run beside it.
+TEST_F(InstanceLockTest, CopyHoldingAFolderThatCannotBeLockedAnyMoreIsFound) {
+    const std::filesystem::path folder = Folder() / "data";
+    std::filesystem::create_directory(folder);
+    auto holder = InstanceLock::TryAcquire(folder).lock;
+    ASSERT_TRUE(holder);
+    int requests = 0;
+    holder->Listen([&requests] { ++requests; });
+    std::filesystem::rename(folder, Folder() / "moved");
+    std::FILE* file = std::fopen(folder.c_str(), "w");
+    ASSERT_TRUE(file);
+    std::fclose(file);
+
+    EXPECT_FALSE(InstanceLock::TryAcquire(folder).lock) << "two copies run on one folder";
+    EXPECT_EQ(AskWhileServingFor(folder), HandOver::kShown);
     EXPECT_EQ(requests, 1);
 }
 
@@ -233,7 +376,7 @@ TEST_P(PrivateSocketFolder, IsTheUsersAloneOrNotUsed) {
     struct stat before {};
     const bool existed = ::lstat(Own().c_str(), &before) == 0;
 
-    auto lock = InstanceLock::TryAcquire(Folder());
+    auto lock = InstanceLock::TryAcquire(Folder()).lock;
     ASSERT_TRUE(lock);
     int requests = 0;
     lock->Listen([&requests] { ++requests; });
@@ -364,7 +507,7 @@ TEST_F(InstanceLockTest, RequestOfAnotherUserOpensNothing) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "only root can connect as another user";
     }
-    auto lock = InstanceLock::TryAcquire(Folder());
+    auto lock = InstanceLock::TryAcquire(Folder()).lock;
     ASSERT_TRUE(lock);
     int requests = 0;
     lock->Listen([&requests] { ++requests; });

@@ -9,12 +9,15 @@
 #include <QSocketNotifier>
 #include <QString>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <map>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 
 namespace pagebell {
 namespace {
@@ -23,6 +26,7 @@ constexpr std::string_view kShowRequest = "show\n";
 constexpr std::string_view kShownAnswer = "shown\n";
 // Longer than either line: what a client says beyond this is not a request of ours.
 constexpr std::size_t kLineLimit = 64;
+constexpr std::chrono::milliseconds kConnectPause{20};
 
 // The socket lives in a folder private to the user (see SocketFolder), named after the data
 // folder: a socket path must stay short, and a portable data folder may be on a file system
@@ -50,30 +54,72 @@ struct Client {
 // behind. The file stays: removing it while a later start has it open would let two copies
 // lock two different files. Where the file system has no such locks, a lock file naming its
 // holder stands in, as copies before this one took.
-class FolderLock final : public InstanceLock {
-public:
-    FolderLock(const std::filesystem::path& lockPath, std::string socketPath)
-        : lockPath_(lockPath), socketPath_(std::move(socketPath)) {}
+struct FileLock {
+    UniqueFd fd;
+    std::unique_ptr<QLockFile> fallback;
+};
 
-    bool Acquire() {
-        lockFd_ = UniqueFd(::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-        if (lockFd_) {
-            int locked;
-            do {
-                locked = ::flock(lockFd_.Get(), LOCK_EX | LOCK_NB);
-            } while (locked != 0 && errno == EINTR);
-            if (locked == 0) {
-                return true;
-            }
-            if (errno == EWOULDBLOCK) {
-                return false;
-            }
-            lockFd_ = UniqueFd();
-        }
-        fallback_ = std::make_unique<QLockFile>(QString::fromStdString(lockPath_.string()));
-        fallback_->setStaleLockTime(0);
-        return fallback_->tryLock(0) || (fallback_->removeStaleLockFile() && fallback_->tryLock(0));
+enum class Locked { kYes, kByAnotherCopy, kCannot };
+
+int LockNow(int fd) {
+    int locked;
+    do {
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    return locked == 0 ? 0 : errno;
+}
+
+// Opens the lock file, making it if need be. A folder that may not be written to can still
+// hold the lock file of an earlier run, and a lock needs no right to write.
+UniqueFd OpenLockFile(const std::filesystem::path& path, OsError& error) {
+    UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (fd) {
+        return fd;
     }
+    error = OsError{errno};
+    if (error.code != EROFS && error.code != EACCES && error.code != EPERM) {
+        return {};
+    }
+    fd = UniqueFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    struct stat status {};
+    if (!fd || ::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return {};
+    }
+    error = OsError{};
+    return fd;
+}
+
+Locked LockFileAt(const std::filesystem::path& path, FileLock& lock, OsError& error) {
+    lock.fd = OpenLockFile(path, error);
+    if (!lock.fd) {
+        return Locked::kCannot;
+    }
+    const int refused = LockNow(lock.fd.Get());
+    if (refused == 0) {
+        return Locked::kYes;
+    }
+    if (refused == EWOULDBLOCK) {
+        return Locked::kByAnotherCopy;
+    }
+    lock.fd = UniqueFd();
+    lock.fallback = std::make_unique<QLockFile>(QString::fromStdString(path.string()));
+    lock.fallback->setStaleLockTime(0);
+    if (lock.fallback->tryLock(0) ||
+        (lock.fallback->removeStaleLockFile() && lock.fallback->tryLock(0))) {
+        return Locked::kYes;
+    }
+    if (lock.fallback->error() == QLockFile::LockFailedError) {
+        return Locked::kByAnotherCopy;
+    }
+    error = OsError{lock.fallback->error() == QLockFile::PermissionError ? EACCES : refused};
+    lock.fallback.reset();
+    return Locked::kCannot;
+}
+
+class HeldLock final : public InstanceLock {
+public:
+    HeldLock(FileLock lock, std::string socketPath)
+        : lock_(std::move(lock)), socketPath_(std::move(socketPath)) {}
 
     void Listen(std::function<void()> onShowRequest) override {
         onShowRequest_ = std::move(onShowRequest);
@@ -88,7 +134,7 @@ public:
                          [this] { AcceptAll(); });
     }
 
-    ~FolderLock() override {
+    ~HeldLock() override {
         clients_.clear();
         listenNotifier_.reset();
         if (listener_) {
@@ -133,9 +179,7 @@ private:
         }
     }
 
-    std::filesystem::path lockPath_;
-    UniqueFd lockFd_;
-    std::unique_ptr<QLockFile> fallback_;
+    FileLock lock_;
     std::string socketPath_;
     UniqueFd listener_;
     std::unique_ptr<QSocketNotifier> listenNotifier_;
@@ -145,18 +189,58 @@ private:
 
 } // namespace
 
-std::unique_ptr<InstanceLock> InstanceLock::TryAcquire(const std::filesystem::path& folder) {
-    auto lock = std::make_unique<FolderLock>(folder / ".pagebell.lock", SocketPath(folder));
-    if (!lock->Acquire()) {
-        return nullptr;
+InstanceLock::Attempt InstanceLock::TryAcquire(const std::filesystem::path& folder) {
+    std::string socketPath = SocketPath(folder);
+    FileLock lock;
+    OsError folderUnusable;
+    switch (LockFileAt(folder / ".pagebell.lock", lock, folderUnusable)) {
+    case Locked::kYes:
+        return {std::make_unique<HeldLock>(std::move(lock), std::move(socketPath)), {}};
+    case Locked::kByAnotherCopy:
+        return {};
+    case Locked::kCannot:
+        break;
     }
-    return lock;
+    // No copy can lock a folder where the lock file cannot be made, so the copies that run on
+    // it lock a file beside their socket instead. One that holds the folder's own lock, made
+    // before the folder became read-only, is found listening.
+    if (!socketPath.empty()) {
+        OsError ignored; // without a lock of its own the copy still runs, as alone
+        if (LockFileAt(socketPath + ".lock", lock, ignored) == Locked::kByAnotherCopy ||
+            ConnectTo(socketPath, std::chrono::steady_clock::now())) {
+            return {};
+        }
+    }
+    return {std::make_unique<HeldLock>(std::move(lock), std::move(socketPath)), folderUnusable};
 }
+
+namespace {
+
+// A copy that has just taken the lock listens a moment later, and a copy that has ended
+// leaves a socket nobody answers at until the next one takes its place.
+UniqueFd ConnectOnceListening(const std::string& path, Deadline deadline) {
+    for (;;) {
+        errno = 0;
+        UniqueFd socket = ConnectTo(path, deadline);
+        if (socket) {
+            return socket;
+        }
+        const bool notListeningYet = errno == ENOENT || errno == ECONNREFUSED;
+        const auto now = std::chrono::steady_clock::now();
+        if (!notListeningYet || now >= deadline) {
+            return {};
+        }
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(kConnectPause, deadline - now));
+    }
+}
+
+} // namespace
 
 InstanceLock::HandOver InstanceLock::AskRunningCopyToShow(const std::filesystem::path& folder,
                                                           std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    const UniqueFd socket = ConnectTo(SocketPath(folder), deadline);
+    const UniqueFd socket = ConnectOnceListening(SocketPath(folder), deadline);
     if (!socket || !WriteAll(socket.Get(), kShowRequest, deadline)) {
         return HandOver::kNoAnswer;
     }

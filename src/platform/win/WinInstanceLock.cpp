@@ -32,12 +32,14 @@ private:
 
 } // namespace
 
-std::unique_ptr<InstanceLock> InstanceLock::TryAcquire(const std::filesystem::path& folder) {
+// The mutex is named after the folder and lives outside it, so a folder that cannot be
+// written is held as any other.
+InstanceLock::Attempt InstanceLock::TryAcquire(const std::filesystem::path& folder) {
     std::unique_ptr<NamedMutexLock> lock = NamedMutexLock::TryAcquire(folder);
     if (!lock) {
-        return nullptr;
+        return {};
     }
-    return std::make_unique<MutexInstanceLock>(std::move(lock), folder);
+    return {std::make_unique<MutexInstanceLock>(std::move(lock), folder), {}};
 }
 
 InstanceLock::HandOver InstanceLock::AskRunningCopyToShow(const std::filesystem::path& folder,

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -139,6 +141,69 @@ TEST(ReadOnlyDataFolder, ProgramRunsSaysWhyAndOpensTheDuePage) {
     EXPECT_EQ(started.state(), QProcess::Running);
     Terminate(started);
     fs::permissions(folder, fs::perms::owner_all);
+}
+
+// A portable copy unpacked where its user may not write (a read-only medium, a folder an
+// administrator set up): its entries are copied to the user's data folder, where they are
+// kept from then on, and the user is told so once.
+TEST(ReadOnlyPortableCopy, EntriesAreCopiedToTheUsersFolderAndThatIsToldOnce) {
+    DesktopSession desktop;
+    ASSERT_TRUE(desktop.Ready()) << desktop.Problem().toStdString();
+    FakeBrowser browser(desktop);
+    WriteDueEntry(desktop.UrlDat(), "due", "https://example.com/due");
+    const std::string portableEntries = [&] {
+        std::ifstream in(desktop.UrlDat(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }();
+    const fs::path program = desktop.ProgramFolder() / "pagebell";
+    QString executable = Str(program);
+    QStringList arguments;
+    if (::geteuid() != 0) {
+        fs::permissions(desktop.ProgramFolder(), fs::perms::owner_read | fs::perms::owner_exec |
+                                                     fs::perms::group_read | fs::perms::group_exec);
+    } else if (CanMountPrivately()) {
+        executable = "unshare";
+        arguments = {"--mount",
+                     "sh",
+                     "-c",
+                     "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && exec \"$2\"",
+                     "sh",
+                     Str(desktop.ProgramFolder()),
+                     Str(program)};
+    } else {
+        GTEST_SKIP() << "root may write to any folder, and may not mount one read-only here";
+    }
+    const fs::path userFolder = desktop.Root() / "home/.local/share/pagebell";
+
+    QProcess& first = desktop.StartProgramAt(executable, arguments);
+    ASSERT_TRUE(DesktopSession::WaitUntil([&] { return !browser.Calls().empty(); }, 20s))
+        << "the portable copy's due page did not open: " << desktop.ProgramLog(first).toStdString();
+    EXPECT_TRUE(fs::exists(userFolder / "url.dat"));
+    EXPECT_EQ(fs::status(userFolder).permissions() & fs::perms::all, fs::perms::owner_all);
+    QStringList boxes;
+    EXPECT_TRUE(DesktopSession::WaitUntil(
+        [&] {
+            boxes = BoxesTitled(desktop, QStringLiteral("Pagebell"));
+            return boxes.size() == 1;
+        },
+        10s))
+        << "the user was not told where the entries went";
+    desktop.Screenshot("read-only-portable-copy");
+    ASSERT_TRUE(Terminate(first));
+
+    // The entry fired and was saved in the user's folder: the next start opens nothing and
+    // tells nothing, once a tick has run.
+    QProcess& second = desktop.StartProgramAt(executable, arguments);
+    ASSERT_TRUE(desktop.WaitForLog(second, "tick: ", 20s))
+        << desktop.ProgramLog(second).toStdString();
+    EXPECT_EQ(browser.Calls().size(), 1u);
+    EXPECT_TRUE(BoxesTitled(desktop, QStringLiteral("Pagebell")).isEmpty()) << "told again";
+    ASSERT_TRUE(Terminate(second));
+    fs::permissions(desktop.ProgramFolder(), fs::perms::owner_all);
+    std::ifstream in(desktop.UrlDat(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              portableEntries)
+        << "the read-only folder's url.dat changed";
 }
 
 QString WindowPid(DesktopSession& desktop, const QString& window) {

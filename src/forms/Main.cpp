@@ -98,7 +98,7 @@ void TfrmMain::ConnectHandlers() {
     connect(cbDel, &QCheckBox::toggled, this, changed);
     connect(cbActive, &QCheckBox::toggled, this, changed);
     lbUrlList->SetNotes([this](int row) { return StateTextAt(row); });
-    lbUrlList->SetTips([this](int row) { return RuleTextAt(row); });
+    lbUrlList->SetTips([this](int row) { return RowTipAt(row); });
 
     connect(rbSitei, &QRadioButton::clicked, this, [this] { rbSiteiClick(); });
     connect(rbInterval, &QRadioButton::clicked, this, [this] { rbIntervalClick(); });

@@ -61,6 +61,9 @@ public:
     QString StateTextAt(int row) const;
     // A weekly entry's rule in words ("毎週 月・木 9:00"), shown as its row's tool tip.
     QString RuleTextAt(int row) const;
+    // A row's tool tip: the whole key name, which the row may show shortened, its state and
+    // its rule in words.
+    QString RowTipAt(int row) const;
     // Shows the entries' states anew, after a tick or a change has moved them on.
     void ShowEntryStates();
 

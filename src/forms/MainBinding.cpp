@@ -316,6 +316,16 @@ QString TfrmMain::RuleTextAt(int row) const {
     return entry ? WeeklyRuleText(*entry) : QString();
 }
 
+QString TfrmMain::RowTipAt(int row) const {
+    QStringList lines{lbUrlList->TextAt(row)};
+    for (const QString& more : {StateTextAt(row), RuleTextAt(row)}) {
+        if (!more.isEmpty()) {
+            lines << more;
+        }
+    }
+    return lines.join(u'\n');
+}
+
 void TfrmMain::ShowEntryStates() {
     if (built_) {
         lbUrlList->ShowNotes();

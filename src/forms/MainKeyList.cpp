@@ -23,8 +23,9 @@ class UniformRows final : public QStyledItemDelegate {
 public:
     UniformRows(TKeyListBox& box, int rowHeight)
         : QStyledItemDelegate(&box), box_(box), rowHeight_(rowHeight) {}
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-        return {box_.ScrollExtent(), rowHeight_};
+    // A taller face than the list was laid out for still shows its descenders.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+        return {box_.ScrollExtent(), std::max(rowHeight_, QFontMetrics(option.font).height())};
     }
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
@@ -33,12 +34,15 @@ public:
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
-        // The key ends before its note, shortened with an ellipsis where it would run under it.
+        // The key ends before its note. Where it would run under it, it is shortened in the
+        // middle: names often share their start ("Evening news 1", "Evening news 2") and
+        // differ at the end, so both ends stay. The row's tool tip gives it whole.
         const int width = QFontMetrics(option.font).horizontalAdvance(note) + 2 * kNoteGap;
         const QRect at(box_.viewport()->width() - width, option.rect.top(), width,
                        option.rect.height());
         QStyleOptionViewItem keyPart = option;
         keyPart.rect.setRight(std::min(option.rect.right(), at.left() - 1));
+        keyPart.textElideMode = Qt::ElideMiddle;
         QStyledItemDelegate::paint(painter, keyPart, index);
 
         const bool selected = option.state & QStyle::State_Selected;
@@ -67,6 +71,7 @@ TKeyListBox::TKeyListBox(QWidget* parent) : QListView(parent), rows_(new TKeyLis
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setItemDelegate(new UniformRows(*this, kItemHeight));
+    setTextElideMode(Qt::ElideMiddle);
     // Every row is the same size, so the view need not ask each one.
     setUniformItemSizes(true);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {

@@ -13,12 +13,13 @@
 namespace pagebell {
 namespace {
 
-// The armed entry with the earliest next time; the first of those in the list's order.
+// The armed entry with the earliest next time; the first of those in the list's order. An
+// entry held for its page in the URL list is counted with the waiting pages, not as next.
 const TUrl* NextEntry(const TUrlList& urls, double now) {
     const TUrl* next = nullptr;
     for (int i = 0; i < urls.Count(); ++i) {
         const TUrl* url = urls.UrlAt(i);
-        if (StateOf(*url, now) == EntryState::Armed &&
+        if (StateOf(*url, now) == EntryState::Armed && !url->IsHeld() &&
             (!next || url->GetNextTime() < next->GetNextTime())) {
             next = url;
         }

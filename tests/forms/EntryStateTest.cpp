@@ -3,6 +3,9 @@
 #include "forms/MainFixture.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPixmap>
 
 #include <gmock/gmock.h>
 
@@ -119,6 +122,49 @@ TEST_F(KeyListStates, SwitchingOffKeepsTheScheduleAndSwitchingOnCountsFromNow) {
 
 // A page that opened once is not switched off: the box stays ticked, and a later time opens
 // it again. Switching it off is taken even though its time has passed.
+// Names that share their start differ at their end: beside its note, each row keeps both
+// ends of its name, so that rows can be told apart, and its tool tip gives the name whole.
+TEST_F(KeyListStates, NamesThatShareTheirStartStayApartBesideTheirNotes) {
+    const QString first = QStringLiteral("Evening news of the world 0001");
+    const QString second = QStringLiteral("Evening news of the world 0002");
+    for (const QString& key : {first, second}) {
+        AddInterval(key, "http://news.example/", 1, 1).SetActive(1);
+    }
+    for (int i = 0; i < Urls().Count(); ++i) {
+        Urls().UrlAt(i)->UpdateNextTime();
+    }
+    OpenEditor();
+    const QString note = List().NoteAt(0);
+    ASSERT_FALSE(note.isEmpty());
+    const QImage shown = List().viewport()->grab().toImage();
+    const int keyPartWidth =
+        List().viewport()->width() - QFontMetrics(List().font()).horizontalAdvance(note) - 8;
+    const auto keyPart = [&](int row) {
+        const QRect band = List().visualRect(List().model()->index(row, 0));
+        return shown.copy(QRect(0, band.top(), keyPartWidth, band.height()));
+    };
+    EXPECT_NE(keyPart(0), keyPart(1));
+    EXPECT_EQ(List().model()->index(1, 0).data(Qt::ToolTipRole).toString(),
+              second + QStringLiteral("\n") + List().NoteAt(1));
+}
+
+// 済 says that a one-time page has opened. Pages that fell due together wait in the URL list:
+// their entries say 待ち until each is opened from there.
+TEST_F(KeyListStates, APageThatOnlyWentToTheListIsWaitingNotDone) {
+    for (const char* key : {"first", "second"}) {
+        AddGivenTime(QString::fromUtf8(key), "http://due.example/", "2026/12/17 08:59")
+            .SetActive(1);
+    }
+    for (int i = 0; i < Urls().Count(); ++i) {
+        Urls().UrlAt(i)->UpdateNextTime();
+    }
+    OpenEditor();
+    Top().CheckDueEntries();
+    ASSERT_EQ(app->Context().frmPopup->ItemCount(), 2);
+    EXPECT_EQ(List().NoteAt(0), QStringLiteral("待ち"));
+    EXPECT_EQ(List().NoteAt(1), QStringLiteral("待ち"));
+}
+
 TEST_F(KeyListStates, AnOpenedOneTimeEntryIsTickedAndMaySwitchOffWithItsPastTime) {
     AddGivenTime(QStringLiteral("once"), "http://b/", "2026/12/16 08:00");
     OpenEditor();

@@ -304,7 +304,10 @@ TEST_F(PopupTest, PopupClosedAndShownAgainWhileGrowingGrowsOnceFromTheStart) {
     EXPECT_EQ(Popup().frameGeometry().height(), 295);
 }
 
-TEST_F(PopupTest, ShowingAVisiblePopupOnlyActivatesIt) {
+// Shown again, a visible list stays where it is. When pages fall due it only comes up on top,
+// leaving the keyboard to the window the user types in; asked for from the tray menu, it takes
+// the keyboard too.
+TEST_F(PopupTest, ShowingAVisiblePopupRaisesItAndTakesTheKeyboardOnlyWhenAskedFor) {
     HandOverSome(2);
     Popup().ShowUrlList();
     Popup().move(100, 120); // where the user dragged it
@@ -316,6 +319,10 @@ TEST_F(PopupTest, ShowingAVisiblePopupOnlyActivatesIt) {
     const auto stepsSoFar = pump.sleeps.size();
 
     Popup().ShowUrlList();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &elsewhere);
+
+    Popup().ShowUrlList(TfrmPopup::Focus::Take);
     EXPECT_EQ(Popup().frameGeometry(), placed);
     EXPECT_EQ(pump.sleeps.size(), stepsSoFar);
     EXPECT_TRUE(SettlesTo([&] { return QApplication::activeWindow() == &Popup(); }));
@@ -369,15 +376,33 @@ INSTANTIATE_TEST_SUITE_P(
                     ItemCommand{"DeleteTheLast", Command::Delete, 1, false, 0, true}),
     ByName());
 
-TEST_F(PopupTest, SelectionMovedByKeyboardOpensTheNewlySelectedItem) {
-    HandOverSome(3);
+// The list comes up while the user types elsewhere: a key that reaches it opens nothing until
+// the user has clicked into it. After that, moving the selection by key opens the row, as a
+// click does, until the user goes to another window.
+TEST_F(PopupTest, SelectionMovedByKeyboardOpensOnlyAfterAClickIntoTheList) {
+    HandOverSome(4);
     Popup().ShowUrlList();
     MovePointer(RowCenter(0));
-    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-    QApplication::sendEvent(&List(), &down);
+    const auto pressDown = [&] {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(&List(), &down);
+    };
+    pressDown();
+    EXPECT_TRUE(LaunchedUrls().empty());
+    EXPECT_EQ(Popup().ItemCount(), 4);
 
-    EXPECT_EQ(LaunchedUrls(), std::vector<std::string>{"http://site1.example/"});
-    EXPECT_EQ(Items(), (QStringList{"key2", "key0"}));
+    Click(RowCenter(0));
+    pressDown();
+    ASSERT_EQ(LaunchedUrls().size(), 2u);
+    EXPECT_EQ(LaunchedUrls()[0], "http://site3.example/");
+    EXPECT_EQ(Popup().ItemCount(), 2);
+
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(SettlesTo([&] { return QApplication::activeWindow() == &elsewhere; }));
+    pressDown();
+    EXPECT_EQ(LaunchedUrls().size(), 2u);
 }
 
 TEST_F(PopupTest, DetailsBoxShowsTheThreeLinesUnderTheCaptionInformation) {

@@ -111,7 +111,7 @@ TEST_F(WeeklyEditor, AtLeastOneDayIsAskedForThenTheRuleIsStoredAndLoadsBack) {
     EXPECT_EQ(editor.StateTextAt(0), QStringLiteral("12/21 09:00"));
     EXPECT_EQ(editor.RuleTextAt(0), QStringLiteral("毎週 月・木 9:00"));
     EXPECT_EQ(editor.lbUrlList->model()->index(0, 0).data(Qt::ToolTipRole).toString(),
-              QStringLiteral("毎週 月・木 9:00"));
+              QStringLiteral("weekly\n12/21 09:00\n毎週 月・木 9:00"));
 
     TUrlList saved(clock);
     saved.LoadUrlFile(UrlDat());

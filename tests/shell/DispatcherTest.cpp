@@ -179,7 +179,9 @@ TEST_F(DispatcherTest, TypingIntoTheEditorSurvivesATick) {
 
     EXPECT_GT(passes, 0);
     EXPECT_EQ(editor.edUrl->text(), "http://example.com/XYc");
-    EXPECT_EQ(QApplication::focusWidget(), editor.edUrl);
+    // The editor's own focus stays in the field; which window the desktop makes active is
+    // the desktop's to say (the end-to-end suite checks it under a window manager).
+    EXPECT_EQ(editor.focusWidget(), editor.edUrl);
     EXPECT_EQ(editor.edUrl->cursorPosition(), 21);
 }
 

@@ -29,6 +29,7 @@ struct Entry {
     std::int32_t kind;
     std::int32_t active;
     const char* at;
+    bool held = false; // its page waits in the URL list, its entry armed at the time it was due
 };
 
 struct TipCase {
@@ -53,6 +54,9 @@ TEST_P(TrayTip, NamesTheNextEntryAndTheWaitingPages) {
         url->Kind = entry.kind;
         url->SetActive(entry.active);
         url->SetNextTime(StrToDateTime(entry.at).value());
+        if (entry.held) {
+            url->HoldUntilOpened();
+        }
     }
     const QString tip = TrayTipText(urls, c.waiting, clock.Now());
     EXPECT_EQ(tip.toStdString(), c.tip);
@@ -86,6 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {"second", 0, 1, "2026/12/18 09:00"}},
                 0,
                 "Pagebell\n次: first 12/18 09:00"},
+        // A page whose launch failed waits in the list, its entry armed at its past time: the
+        // tip counts it among the waiting and names what opens next.
+        TipCase{"AWaitingPageIsNotNext",
+                {{"failed", 1, 1, "2026/12/17 08:59", true},
+                 {"in two hours", 0, 1, "2026/12/17 11:00"}},
+                1,
+                "Pagebell\n次: in two hours 12/17 11:00\n待ち: 1件"},
         TipCase{"OnlyWaiting", {{"off", 1, 0, "2026/12/17 10:00"}}, 3, "Pagebell\n待ち: 3件"},
         TipCase{"ArmedAndWaitingWithAJapaneseKey",
                 {{kNewsCp932, 0, 1, "2026/12/18 09:00"}},

@@ -767,8 +767,8 @@ Confirm the changes?</translation>
         <translation>Enter an interval (1 or more).</translation>
     </message>
     <message>
-        <source>毎月、毎日、毎時の中から選んでください</source>
-        <translation>Choose monthly, daily or hourly.</translation>
+        <source>毎月、毎日、毎時、毎週の中から選んでください</source>
+        <translation>Choose monthly, daily, hourly or weekly.</translation>
     </message>
     <message>
         <source>曜日を選んでください</source>
@@ -1097,6 +1097,30 @@ Time: %3</translation>
 <context>
     <name>pagebell::TfrmTop</name>
     <message>
+        <source>保存されているデータはありません。</source>
+        <translation>No entries have been saved.</translation>
+    </message>
+    <message>
+        <source>残っているのは「%1」に %2 に保存した内容です。</source>
+        <translation>What is kept is “%1” as saved at %2.</translation>
+    </message>
+    <message>
+        <source>終了する前にデータを保存できませんでした。
+%1
+
+この間の変更は保存されていません。%2</source>
+        <translation>The entries could not be saved before Pagebell ended.
+%1
+
+The changes since the last save are lost. %2</translation>
+    </message>
+    <message>
+        <source>前回の終了時に、データを保存できませんでした。最後の変更は失われています。
+%1</source>
+        <translation>The entries could not be saved when Pagebell last ended; the last changes are lost.
+%1</translation>
+    </message>
+    <message>
         <source>
 このファイルには書き込まないため、この間の変更は保存されません。</source>
         <translation>
@@ -1110,11 +1134,11 @@ Pagebell will not write to this file, so changes made meanwhile will not be save
         <source>
 
 読み込めなかったファイルは「%1」として残してあります。
-読み込めた %2 件のデータで続けます。</source>
+読み込めたデータ（%2件）で続けます。</source>
         <translation>
 
 The file that could not be read has been kept as “%1”.
-Pagebell goes on with the %2 entries it could read.</translation>
+Pagebell goes on with the entries it could read (%2).</translation>
     </message>
     <message>
         <source>読み込めなかったファイル「%1」を移動できませんでした（%2）。</source>

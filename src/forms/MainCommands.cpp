@@ -174,7 +174,7 @@ void TfrmMain::ybKakuBtnClick() {
                  ? LongIntervalMessage(cbType->currentIndex(), app_.services.clock.Now())
                  : QString(),
              edInterval},
-            {kNoPeriod, tr("毎月、毎日、毎時の中から選んでください"), cbType2},
+            {kNoPeriod, tr("毎月、毎日、毎時、毎週の中から選んでください"), cbType2},
             {kNoWeekday, tr("曜日を選んでください"), cbWeekdays[0]},
             {kBadDay, badDate, edDay2},
             {kBadHour, badDate, edHour2},

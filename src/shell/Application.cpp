@@ -76,7 +76,7 @@ void Application::RequestEnd() {
         waiting->close();
     }
     if (formsReady_ && top_) {
-        top_->CloseProgram();
+        top_->EndSession();
     }
 }
 

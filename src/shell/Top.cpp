@@ -83,6 +83,7 @@ void TfrmTop::FormCreate() {
         app_.services.dialogs.ShowError(SaveRefusal + NotSaved(), QStringLiteral("Pagebell"));
     }
     TellWhereDataIsKept(app_.services.paths, app_.services.dialogs);
+    TellUnsavedEnd();
     UpdateTrayTip();
     ApplyHintSettings();
 }
@@ -160,7 +161,7 @@ TfrmTop::SetAsideDamagedFile(const std::filesystem::path& path, QString message,
     std::filesystem::rename(path, aside, moveError);
     if (!moveError) {
         message += tr("\n\n読み込めなかったファイルは「%1」として残してあります。"
-                      "\n読み込めた %2 件のデータで続けます。")
+                      "\n読み込めたデータ（%2件）で続けます。")
                        .arg(QString::fromStdString(Utf8FromPath(aside)))
                        .arg(UrlList->Count());
         app_.services.dialogs.ShowError(message, QStringLiteral("Pagebell"));
@@ -178,8 +179,10 @@ void TfrmTop::FormDestroy() {
     if (!UrlList) {
         return;
     }
-    if (MaySaveUrlFile) { // the user has been told at start why not
-        SaveUrls();
+    // Ended without a close (at start-up, say): nothing waits for an answer now.
+    if (!exitSaved_) {
+        endReason_ = EndReason::Session;
+        SaveAtExit();
     }
     UrlList.reset();
     app_.services.tray.Remove();
@@ -261,6 +264,17 @@ void TfrmTop::RetryTrayIcon() {
 // A page being opened is answered for in a moment: the program waits for it (a few seconds at
 // most, as a logout allows), so that url.dat says what became of the page.
 void TfrmTop::CloseProgram() {
+    BeginClosing();
+}
+
+void TfrmTop::EndSession() {
+    if (!closing_) {
+        endReason_ = EndReason::Session;
+    }
+    BeginClosing();
+}
+
+void TfrmTop::BeginClosing() {
     if (closing_) {
         return;
     }
@@ -277,6 +291,10 @@ void TfrmTop::EndProgram() {
         return;
     }
     ended_ = true;
+    // No pass runs while a box about the last save waits.
+    Timer1->stop();
+    WakeTimer->stop();
+    SaveAtExit();
     if (OnClose) {
         OnClose();
     }

@@ -50,7 +50,10 @@ public:
     void SetBrowserPath(std::string path) override { BrowserPath = std::move(path); }
     std::filesystem::path UrlFilePath() const override;
     bool SaveUrls() override;
+    // Ends the program as the user asked; a failed last save is told in a box that waits.
     void CloseProgram() override;
+    // Ends the program as the session ends: nothing waits for an answer.
+    void EndSession();
     void OpenEditor() override;
     void ListedEntryDone(const std::string& keyName) override;
 
@@ -188,7 +191,16 @@ private:
     mutable QIcon trayImage_;
     bool closing_ = false;
     bool ended_ = false;
+    void BeginClosing();
     void EndProgram();
+    enum class EndReason { User, Session };
+    EndReason endReason_ = EndReason::User;
+    // The last save ran (TopExitSave.cpp).
+    bool exitSaved_ = false;
+    void SaveAtExit();
+    void TellUnsavedEnd();
+    QString KeptFileText() const;
+    std::filesystem::path UnsavedEndMarkPath() const;
     // A tick that grows the popup or lets waiting events through runs the event loop; a
     // timer that fires meanwhile does not start a pass inside it.
     bool ticking_ = false;

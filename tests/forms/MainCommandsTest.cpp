@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValidationCase{"MissingUnitBeforeTheRange", kInterval, SetInterval(-1, "99999999999"), -3,
                        "日、時間、分の中から選んでください", FocusOn(&TfrmMain::cbType)},
         ValidationCase{"NoPeriod", kPeriodic, Unselect(&TfrmMain::cbType2), -5,
-                       "毎月、毎日、毎時の中から選んでください", FocusOn(&TfrmMain::cbType2)},
+                       "毎月、毎日、毎時、毎週の中から選んでください", FocusOn(&TfrmMain::cbType2)},
         ValidationCase{"DayZero", kPeriodic, Set(&TfrmMain::edDay2, "0"), 0, "", kNoFocus},
         ValidationCase{"DayThirtyOne", kPeriodic, Set(&TfrmMain::edDay2, "31"), 0, "", kNoFocus},
         ValidationCase{"DayThirtyTwo", kPeriodic, Set(&TfrmMain::edDay2, "32"), -6, kBadDate,

@@ -136,5 +136,52 @@ TEST_F(FullDisk, SaveFailsClearlyKeepsTheOldFileAndSucceedsOnceSpaceReturns) {
     EXPECT_GT(due->GetNextTime(), clock.Now());
 }
 
+// The last save fails as the user quits: a box that waits says so and what is kept, so the
+// user knows that the re-arm of the page that just opened is lost.
+TEST_F(FullDisk, AQuitWhoseSaveFailsSaysSoInABoxThatWaits) {
+    FillTheDisk();
+    Top().Timer1Timer(); // opens the due entry; its re-arm cannot be saved
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    Top().mnuEndClick();
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    const FakeDialogs::Shown& box = dialogs.shown[1];
+    EXPECT_FALSE(box.notice.has_value()) << "a box that does not wait is gone with the program";
+    EXPECT_EQ(box.icon, MessageIcon::Error);
+    EXPECT_THAT(box.text.toStdString(), HasSubstr("終了する前にデータを保存できませんでした"));
+    EXPECT_THAT(box.text.toStdString(), HasSubstr(UrlDat().string()));
+    EXPECT_EQ(ReadFile(UrlDat()), before);
+    EXPECT_FALSE(std::filesystem::exists(paths.DataFolder() / ".pagebell-unsaved-end"));
+}
+
+// At a session end nobody can answer a box: the failure goes to standard error, and the next
+// start tells it, naming what was kept.
+TEST_F(FullDisk, ASessionEndWhoseSaveFailsIsToldByTheNextStart) {
+    FillTheDisk();
+    Top().Timer1Timer();
+    const std::size_t boxes = dialogs.shown.size();
+    testing::internal::CaptureStderr();
+    Top().EndSession();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_THAT(said, HasSubstr("終了する前にデータを保存できませんでした"));
+    EXPECT_THAT(said, HasSubstr(UrlDat().string()));
+    EXPECT_EQ(dialogs.shown.size(), boxes);
+    Stop(); // no second try, no second word
+    EXPECT_EQ(dialogs.shown.size(), boxes);
+
+    LetSpaceReturn();
+    dialogs.shown.clear();
+    Start();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].notice, NoticeKind::SaveFailed);
+    EXPECT_THAT(dialogs.shown[0].text.toStdString(),
+                HasSubstr("前回の終了時に、データを保存できませんでした"));
+    EXPECT_THAT(dialogs.shown[0].text.toStdString(), HasSubstr(UrlDat().string()));
+    EXPECT_FALSE(std::filesystem::exists(paths.DataFolder() / ".pagebell-unsaved-end"));
+    Stop();
+    dialogs.shown.clear();
+    Start();
+    EXPECT_TRUE(dialogs.shown.empty()) << "told once";
+}
+
 } // namespace
 } // namespace pagebell::test

@@ -244,11 +244,6 @@ void TfrmPopup::showEvent(QShowEvent* event) {
 
 // Placed before the desktop first maps the window, so it never appears elsewhere first.
 void TfrmPopup::FormShow() {
-    // A hidden window hears no more of the pointer: "閉じる", clicked to close the window,
-    // would keep its hover look, wherever the pointer now is. The pointer's next move over
-    // it brings the look back.
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(ybClose, &leave);
     growthTop_ = QGuiApplication::primaryScreen()->geometry().top() + kShownTop;
     PlaceOuter(growthTop_, frameGeometry().height());
 }

@@ -48,6 +48,15 @@ void AddSamples(TUrlList& urls) {
     periodic.MaiDay = 25;
     periodic.MaiHour = 9;
     periodic.MaiMin = 0;
+
+    // A long name: beside its next time the row keeps both of its ends.
+    TUrl& longName = *urls.AddKey(Cp932("Evening news of the world 2027"));
+    longName.Url = "https://news.example/evening";
+    longName.Kind = 1;
+    longName.Interval = 1;
+    longName.IntervalType = 0; // 日
+    longName.SetActive(1);
+    longName.UpdateNextTime();
 }
 
 } // namespace

@@ -115,6 +115,41 @@ TEST(QtDialogs, QuestionAnswersWithTheButtonPressed) {
         MessageAnswer::Ok);
 }
 
+// A box belongs to the window the user works in, so that the desktop gives the keyboard back
+// to that window when the box closes; with no window of the program active it has no owner.
+TEST(QtDialogs, ABoxBelongsToTheActiveWindow) {
+    QtDialogs dialogs(ProgramIcon());
+    QWidget window;
+    window.show();
+    const auto activate = [&window] {
+        window.activateWindow();
+        for (int spins = 0; spins < 100 && QApplication::activeWindow() != &window; ++spins) {
+            QApplication::processEvents();
+        }
+        return QApplication::activeWindow() == &window;
+    };
+    ASSERT_TRUE(activate());
+    WhenBoxOpens([&window](QWidget* box) {
+        EXPECT_EQ(box->parentWidget(), &window);
+        EXPECT_TRUE(box->isWindow());
+        ButtonLabelled(box, "OK")->click();
+    });
+    dialogs.MessageBox("URLを入力してください", "確定", MessageIcon::Error, MessageButtons::Ok);
+    ASSERT_TRUE(activate());
+    WhenBoxOpens([&window](QWidget* box) {
+        EXPECT_EQ(box->parentWidget(), &window);
+        box->close();
+    });
+    dialogs.InputBox("新規作成", "キー名", "news");
+
+    window.hide();
+    WhenBoxOpens([](QWidget* box) {
+        EXPECT_EQ(box->parentWidget(), nullptr);
+        ButtonLabelled(box, "OK")->click();
+    });
+    dialogs.MessageBox("URLを入力してください", "確定", MessageIcon::Error, MessageButtons::Ok);
+}
+
 } // namespace
 } // namespace pagebell
 

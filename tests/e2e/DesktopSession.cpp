@@ -204,6 +204,11 @@ bool DesktopSession::StartWindowManager() {
     return up;
 }
 
+int DesktopSession::WindowHeight(const QString& window) {
+    const QString geometry = Run("xdotool", {"getwindowgeometry", window});
+    return geometry.section("Geometry: ", 1).section('\n', 0, 0).section('x', 1, 1).toInt();
+}
+
 QString DesktopSession::FocusedWindow() {
     return Run("xdotool", {"getwindowfocus"}).trimmed();
 }

@@ -63,6 +63,8 @@ public:
     // Starts a window manager (openbox, with its own defaults) that gives windows frames and
     // the keyboard focus as a desktop does; false (with the reason in Problem()) if it failed.
     bool StartWindowManager();
+    // The window's height as xdotool reads it, 0 when it cannot be read.
+    int WindowHeight(const QString& window);
     // The window that has the keyboard focus, as xdotool names it.
     QString FocusedWindow();
     // Gives the session a private D-Bus session bus; false if it could not be started.

@@ -51,15 +51,7 @@ protected:
 
     // The popup grows in steps to 295 pixels; true once it has.
     bool WaitUntilGrown(const QString& popup) {
-        return DesktopSession::WaitUntil(
-            [&] {
-                const QString geometry = desktop.Run("xdotool", {"getwindowgeometry", popup});
-                return geometry.section("Geometry: ", 1)
-                           .section('\n', 0, 0)
-                           .section('x', 1, 1)
-                           .toInt() >= 290;
-            },
-            15s);
+        return DesktopSession::WaitUntil([&] { return desktop.WindowHeight(popup) >= 290; }, 15s);
     }
 
     SystemClock clock;
@@ -150,7 +142,8 @@ TEST_F(DueEntries, PagesWaitingInTheListAreListedAgainAfterARestart) {
         QFile file(QString::fromStdString((desktop.ProgramFolder() / "pagebell.json").string()));
         QStringList keys;
         if (file.open(QIODevice::ReadOnly)) {
-            for (const QJsonValue page : QJsonDocument::fromJson(file.readAll())["waiting"].toArray()) {
+            for (const QJsonValue page :
+                 QJsonDocument::fromJson(file.readAll())["waiting"].toArray()) {
                 keys << page["key"].toString();
             }
         }

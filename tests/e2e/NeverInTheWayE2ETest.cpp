@@ -64,15 +64,7 @@ protected:
     }
 
     bool WaitUntilGrown(const QString& popup) {
-        return DesktopSession::WaitUntil(
-            [&] {
-                const QString geometry = desktop.Run("xdotool", {"getwindowgeometry", popup});
-                return geometry.section("Geometry: ", 1)
-                           .section('\n', 0, 0)
-                           .section('x', 1, 1)
-                           .toInt() >= 270;
-            },
-            15s);
+        return DesktopSession::WaitUntil([&] { return desktop.WindowHeight(popup) >= 270; }, 15s);
     }
 
     SystemClock clock;
@@ -249,10 +241,7 @@ TEST_F(NeverInTheWay, TheListShownFromTheTrayMenuLiesWithinTheScreen) {
             break;
         }
         // 閉じる, at the foot of the window.
-        const QString size = desktop.Run("xdotool", {"getwindowgeometry", popup})
-                                 .section("Geometry: ", 1)
-                                 .section('\n', 0, 0);
-        const int height = size.section('x', 1, 1).toInt();
+        const int height = desktop.WindowHeight(popup);
         desktop.Run("xdotool", {"mousemove", "--window", popup, "204", QString::number(height - 20),
                                 "click", "1"});
         ASSERT_TRUE(

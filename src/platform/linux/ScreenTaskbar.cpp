@@ -4,6 +4,8 @@
 // a dock or a window that asks for a strut.
 #include "platform/Taskbar.h"
 
+#include "platform/linux/XcbDisplay.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -20,22 +22,8 @@ namespace pagebell {
 
 namespace {
 
-template <typename Reply> using XcbReply = std::unique_ptr<Reply, decltype(&std::free)>;
-
 ScreenRect FromQt(const QRect& rect) {
     return {rect.left(), rect.top(), rect.width(), rect.height()};
-}
-
-// The screen number of DISPLAY (":0.1" is screen 1).
-int DisplayScreen() {
-    const char* display = std::getenv("DISPLAY");
-    const std::string text = display ? display : "";
-    const std::size_t dot = text.rfind('.');
-    const std::size_t colon = text.rfind(':');
-    if (dot == std::string::npos || colon == std::string::npos || dot < colon) {
-        return 0;
-    }
-    return std::atoi(text.c_str() + dot + 1);
 }
 
 class DisplayTree {

@@ -1,5 +1,7 @@
 #include "platform/linux/TrayHosts.h"
 
+#include "platform/linux/XcbDisplay.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -16,20 +18,6 @@ namespace pagebell {
 namespace {
 
 constexpr const char* kWatcher = "org.kde.StatusNotifierWatcher";
-
-template <typename Reply> using XcbReply = std::unique_ptr<Reply, decltype(&std::free)>;
-
-// The screen number of DISPLAY (":0.1" is screen 1).
-int DisplayScreen() {
-    const char* display = std::getenv("DISPLAY");
-    const std::string text = display ? display : "";
-    const std::size_t dot = text.rfind('.');
-    const std::size_t colon = text.rfind(':');
-    if (dot == std::string::npos || colon == std::string::npos || dot < colon) {
-        return 0;
-    }
-    return std::atoi(text.c_str() + dot + 1);
-}
 
 } // namespace
 

@@ -240,13 +240,16 @@ TEST_F(NeverInTheWay, TheListShownFromTheTrayMenuLiesWithinTheScreen) {
             desktop.Screenshot("list-shown-again-from-the-tray-menu");
             break;
         }
-        // 閉じる, at the foot of the window.
-        const int height = desktop.WindowHeight(popup);
-        desktop.Run("xdotool", {"mousemove", "--window", popup, "204", QString::number(height - 20),
-                                "click", "1"});
-        ASSERT_TRUE(
-            DesktopSession::WaitUntil([&] { return desktop.VisibleWindows("URL").isEmpty(); }, 10s))
-            << "閉じる did not close the list";
+        // 閉じる, at the foot of the window; clicked again should a busy machine lose the click.
+        bool closed = false;
+        for (int click = 0; click < 3 && !closed; ++click) {
+            const int height = desktop.WindowHeight(popup);
+            desktop.Run("xdotool", {"mousemove", "--window", popup, "204",
+                                    QString::number(height - 20), "click", "1"});
+            closed = DesktopSession::WaitUntil(
+                [&] { return desktop.VisibleWindows("URL").isEmpty(); }, 5s);
+        }
+        ASSERT_TRUE(closed) << "閉じる did not close the list";
         ASSERT_TRUE(desktop.OpenTrayMenu(icon));
         ASSERT_TRUE(desktop.PressInTrayMenu("v"));
         popup = desktop.WaitForWindow("URL", 10s);

@@ -50,6 +50,7 @@ public:
     // Notes are asked for when shown, so they are always those of the moment.
     void SetNotes(NoteOf notes) { notes_ = std::move(notes); }
     QString NoteAt(int row) const { return notes_ ? notes_(row) : QString(); }
+    bool HasNotes() const { return static_cast<bool>(notes_); }
     // A row's tool tip, asked for as it is shown.
     void SetTips(NoteOf tips) { tips_ = std::move(tips); }
 

@@ -2,13 +2,17 @@
 
 #include "platform/TextCodec.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
+#include <utility>
 
 namespace pagebell {
 namespace {
@@ -16,46 +20,84 @@ namespace {
 constexpr int kNoteGap = 4;
 const QColor kNoteColor{80, 80, 80};
 
-// Every row is as wide as the box's scroll extent and one line of its font high: the rows'
-// size lives in one place instead of in each row. A row's note stands at the right edge of
-// what the box shows, whichever way the rows are scrolled.
+// The name in up to two lines, the second `secondWidth` wide: broken between words where it
+// can be, else anywhere, and what the second line cannot hold is cut in its middle, so that
+// the name's end shows too.
+std::pair<QString, QString> WrappedName(const QString& name, const QFont& font, int firstWidth,
+                                        int secondWidth) {
+    const QFontMetrics metrics(font);
+    if (metrics.horizontalAdvance(name) <= firstWidth) {
+        return {name, {}};
+    }
+    QTextLayout layout(name);
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrap);
+    layout.setFont(font);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(firstWidth);
+    layout.endLayout();
+    const int split = first.isValid() ? first.textStart() + first.textLength() : 0;
+    return {name.left(split).trimmed(),
+            metrics.elidedText(name.mid(split).trimmed(), Qt::ElideMiddle, secondWidth)};
+}
+
+// Every row is as wide as the box's scroll extent and of one height: the rows' size lives in
+// one place instead of in each row. Where rows have notes (the editor's next times), a row has
+// two lines: the name, wrapped, and the note at the right of the second line, at the edge of
+// what the box shows, whichever way the rows are scrolled. A long name and its note can then
+// both be read in a narrow list; the row's tool tip gives a longer one whole.
 class UniformRows final : public QStyledItemDelegate {
 public:
     UniformRows(TKeyListBox& box, int rowHeight)
         : QStyledItemDelegate(&box), box_(box), rowHeight_(rowHeight) {}
     // A taller face than the list was laid out for still shows its descenders.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-        return {box_.ScrollExtent(), std::max(rowHeight_, QFontMetrics(option.font).height())};
+        const int line = std::max(rowHeight_, QFontMetrics(option.font).height());
+        return {box_.ScrollExtent(), box_.HasNotes() ? 2 * line : line};
     }
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        const QString note = index.data(TKeyListModel::kNoteRole).toString();
-        if (note.isEmpty()) {
+        if (!box_.HasNotes()) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
-        // The key ends before its note. Where it would run under it, it is shortened in the
-        // middle: names often share their start ("Evening news 1", "Evening news 2") and
-        // differ at the end, so both ends stay. The row's tool tip gives it whole.
-        const int width = QFontMetrics(option.font).horizontalAdvance(note) + 2 * kNoteGap;
-        const QRect at(box_.viewport()->width() - width, option.rect.top(), width,
-                       option.rect.height());
-        QStyleOptionViewItem keyPart = option;
-        keyPart.rect.setRight(std::min(option.rect.right(), at.left() - 1));
-        keyPart.textElideMode = Qt::ElideMiddle;
-        QStyledItemDelegate::paint(painter, keyPart, index);
+        QStyleOptionViewItem row = option;
+        initStyleOption(&row, index);
+        const QString name = row.text;
+        row.text.clear();
+        const QWidget* view = option.widget;
+        QStyle* style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &row, painter, view); // ground, selection
+
+        const QFontMetrics metrics(option.font);
+        QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &row, view);
+        text.setRight(std::min(text.right(), box_.viewport()->width() - 1 - kNoteGap));
+        const int lineHeight = text.height() / 2;
+        const QRect firstLine(text.left() + kNoteGap / 2, text.top(), text.width() - kNoteGap / 2,
+                              lineHeight);
+        const QRect secondLine(firstLine.left(), text.top() + lineHeight, firstLine.width(),
+                               text.height() - lineHeight);
+        const QString note = index.data(TKeyListModel::kNoteRole).toString();
+        const int noteWidth = note.isEmpty() ? 0 : metrics.horizontalAdvance(note) + kNoteGap;
+        const auto [first, second] =
+            WrappedName(name, option.font, firstLine.width(), secondLine.width() - noteWidth);
 
         const bool selected = option.state & QStyle::State_Selected;
         const QPalette::ColorGroup group =
             option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
         painter->save();
-        painter->fillRect(
-            at, option.palette.brush(group, selected ? QPalette::Highlight : QPalette::Base));
         painter->setFont(option.font);
-        painter->setPen(selected ? option.palette.color(group, QPalette::HighlightedText)
-                                 : kNoteColor);
-        painter->drawText(at.adjusted(kNoteGap, 0, -kNoteGap, 0), Qt::AlignVCenter | Qt::AlignRight,
-                          note);
+        painter->setPen(
+            option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(firstLine, Qt::AlignVCenter | Qt::AlignLeft, first);
+        painter->drawText(secondLine, Qt::AlignVCenter | Qt::AlignLeft, second);
+        if (!note.isEmpty()) {
+            painter->setPen(selected ? option.palette.color(group, QPalette::HighlightedText)
+                                     : kNoteColor);
+            painter->drawText(secondLine, Qt::AlignVCenter | Qt::AlignRight, note);
+        }
         painter->restore();
     }
 
@@ -71,7 +113,6 @@ TKeyListBox::TKeyListBox(QWidget* parent) : QListView(parent), rows_(new TKeyLis
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setItemDelegate(new UniformRows(*this, kItemHeight));
-    setTextElideMode(Qt::ElideMiddle);
     // Every row is the same size, so the view need not ask each one.
     setUniformItemSizes(true);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {

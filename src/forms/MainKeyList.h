@@ -35,6 +35,8 @@ public:
     void SetNotes(TKeyListModel::NoteOf notes);
     QString NoteAt(int row) const;
     void ShowNotes() { viewport()->update(); }
+    // A list with notes gives each row two lines: the name, wrapped, and the note at the end.
+    bool HasNotes() const { return rows_->HasNotes(); }
     void SetTips(TKeyListModel::NoteOf tips) { rows_->SetTips(std::move(tips)); }
 
     // Rows added from now on carry a check box, unticked.

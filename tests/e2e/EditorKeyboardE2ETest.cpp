@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 // The text inside the interval's unit box, clear of its frame and its arrow; and the right
 // part of the key list's first row, where the entry's next time stands.
 constexpr QRect kUnitText{352 + 3, 208 + 3, 42, 14};
-constexpr QRect kFirstNote{80, 26, 86, 10};
+constexpr QRect kFirstNote{80, 40, 86, 10};
 
 // The saved entry of that key, once url.dat holds it in full.
 std::optional<TUrl> SavedEntry(const fs::path& urlDat, const Clock& clock, const char* key) {

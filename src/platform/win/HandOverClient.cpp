@@ -12,12 +12,27 @@ namespace {
 // The server may impersonate us no further than to learn who we are.
 constexpr DWORD kOpenFlags = FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION;
 
-// Waits, while the one instance serves another client, until the deadline.
+// How often a start asks again for a pipe that the one instance has not made yet.
+constexpr DWORD kNoPipeYetRetryMs = 20;
+
+// Waits, while the one instance serves another client or, started a moment before, has not
+// made its pipe yet, until the deadline.
 KernelHandle OpenPipe(const std::wstring& name, Deadline deadline) {
     for (;;) {
         KernelHandle pipe(::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                         OPEN_EXISTING, kOpenFlags, nullptr));
-        if (pipe || ::GetLastError() != ERROR_PIPE_BUSY) {
+        if (pipe) {
+            return pipe;
+        }
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND) {
+            if (MillisecondsUntil(deadline) == 0) {
+                return {};
+            }
+            ::Sleep(kNoPipeYetRetryMs);
+            continue;
+        }
+        if (error != ERROR_PIPE_BUSY) {
             return pipe;
         }
         const DWORD left = MillisecondsUntil(deadline);

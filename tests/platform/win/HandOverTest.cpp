@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -52,6 +53,23 @@ TEST(HandOver, LaterStartIsAnsweredAndTheHolderCalledEachTime) {
     EXPECT_EQ(AskHolderToShow(data.Path(), kPatience), HandOverAnswer::kShown);
     EXPECT_TRUE(shows.WaitFor(2));
     EXPECT_EQ(shows.Count(), 2);
+}
+
+// Two starts a moment apart: the first holds the folder but has not made its pipe yet when
+// the second asks. The second waits for it rather than finding nobody.
+TEST(HandOver, LaterStartWaitsForAHolderThatIsStillStarting) {
+    ScratchFolder data;
+    CallCounter shows;
+    std::unique_ptr<HandOverServer> server;
+    std::thread holder([&] {
+        std::this_thread::sleep_for(milliseconds(300));
+        server = HandOverServer::Listen(data.Path(), shows.Callback());
+    });
+    const HandOverAnswer answer = AskHolderToShow(data.Path(), kPatience);
+    holder.join();
+    ASSERT_TRUE(server);
+    EXPECT_EQ(answer, HandOverAnswer::kShown);
+    EXPECT_TRUE(shows.WaitFor(1));
 }
 
 TEST(HandOver, OneListenerPerFolderUntilItGoes) {

@@ -124,6 +124,20 @@ bool ShowsButtons(DesktopSession& desktop, const QString& banner) {
     return false;
 }
 
+// Clicks at `at` in the window, again every few seconds, until `done` holds (30 s at most).
+bool ClickUntil(DesktopSession& desktop, const QString& window, QPoint at,
+                const std::function<bool()>& done) {
+    const auto giveUp = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < giveUp) {
+        desktop.Run("xdotool", {"mousemove", "--window", window, QString::number(at.x()),
+                                QString::number(at.y()), "click", "1"});
+        if (DesktopSession::WaitUntil(done, 3s)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Lets the banner ask, answers 閉じる (the button) and waits until its glide has brought it to
 // `arrived`.
 QRect CloseAndWaitForTheGlide(DesktopSession& desktop, const QString& banner,
@@ -134,15 +148,11 @@ QRect CloseAndWaitForTheGlide(DesktopSession& desktop, const QString& banner,
     if (!asked) {
         return {};
     }
-    // A click that comes as the buttons show may be lost: click again until the glide starts.
+    // A click that comes as the buttons show may be lost, the more so in a slow (sanitized)
+    // build: click again until the glide starts.
     const QPoint asking = WindowRect(desktop, banner).topLeft();
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        desktop.Run("xdotool", {"mousemove", "--window", banner, "349", "68", "click", "1"});
-        if (DesktopSession::WaitUntil(
-                [&] { return WindowRect(desktop, banner).topLeft() != asking; }, 3s)) {
-            break;
-        }
-    }
+    ClickUntil(desktop, banner, {349, 68},
+               [&] { return WindowRect(desktop, banner).topLeft() != asking; });
     DesktopSession::WaitUntil(
         [&] {
             at = WindowRect(desktop, banner);
@@ -286,9 +296,11 @@ TEST(BannerBesideTheEditor, LeavesTheEditorsTitleAndMenuBarsToBeSeen) {
     const QString banner = desktop.WaitForProgramWindow(kBannerTitle, 15s);
     ASSERT_FALSE(banner.isEmpty()) << "no welcome banner";
     ASSERT_TRUE(DesktopSession::WaitUntil([&] { return ShowsButtons(desktop, banner); }, 15s));
-    ClickAt(desktop, banner, 197, 68); // はい
-    const QString dialog =
-        desktop.WaitForProgramWindow(QStringLiteral("Pagebellデータのインストール"), 10s);
+    QString dialog;
+    ClickUntil(desktop, banner, {197, 68}, [&] { // はい
+        dialog = desktop.WaitForProgramWindow(QStringLiteral("Pagebellデータのインストール"), 0s);
+        return !dialog.isEmpty();
+    });
     ASSERT_FALSE(dialog.isEmpty()) << "the install dialog did not open";
     desktop.Run("xdotool", {"windowactivate", "--sync", dialog});
     TickInstallRow(desktop, dialog, 0);

@@ -113,7 +113,9 @@ TEST_P(TypingAcrossTheTick, EveryKeyTypedArrivesAndTheFieldKeepsTheFocus) {
     const qsizetype ticksBefore = Ticks(program);
     QString typed;
     int afterTheTick = 0;
-    for (int key = 0; key < 400 && afterTheTick < 6; ++key) {
+    // Bounded by real time: the keys' own delay runs on the fast clock too.
+    const auto giveUp = std::chrono::steady_clock::now() + 40s;
+    for (int key = 0; afterTheTick < 6 && std::chrono::steady_clock::now() < giveUp; ++key) {
         const QString letter(QChar(u'a' + key % 26));
         Type(letter);
         typed += letter;
@@ -183,7 +185,8 @@ TEST_F(NeverInTheWay, TheListComesUpWithoutTakingTheKeyboard) {
     QString typed;
     QString popup;
     int afterTheList = 0;
-    for (int key = 0; key < 300 && afterTheList < 6; ++key) {
+    const auto giveUp = std::chrono::steady_clock::now() + 40s;
+    for (int key = 0; afterTheList < 6 && std::chrono::steady_clock::now() < giveUp; ++key) {
         const QString letter = key % 2 == 0 ? QStringLiteral("m") : QStringLiteral("n");
         Type(letter);
         typed += letter;

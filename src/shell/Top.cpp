@@ -143,14 +143,13 @@ void TfrmTop::LoadSideFileAtStart() {
                                         QStringLiteral("Pagebell"));
     } catch (const StoreError& error) {
         QString refusal;
-        maySaveSideFile_ = SetAsideDamagedFile(path, QString::fromStdString(error.what()), refusal)
-                               .has_value();
+        maySaveSideFile_ =
+            SetAsideDamagedFile(path, QString::fromStdString(error.what()), refusal).has_value();
     }
 }
 
 std::optional<std::filesystem::path>
-TfrmTop::SetAsideDamagedFile(const std::filesystem::path& path, QString message,
-                             QString& refusal) {
+TfrmTop::SetAsideDamagedFile(const std::filesystem::path& path, QString message, QString& refusal) {
     const DateTimeFields now = DecodeDateTime(app_.services.clock.Now());
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day,
@@ -188,6 +187,11 @@ void TfrmTop::FormDestroy() {
     app_.services.tray.Remove();
 }
 
+void TfrmTop::WriteEntries() {
+    WriteSideFile();
+    UrlList->SaveUrlFile(UrlFilePath());
+}
+
 bool TfrmTop::SaveUrls() {
     ++listChanges_;
     // The list has changed, whether or not it can be written.
@@ -197,8 +201,7 @@ bool TfrmTop::SaveUrls() {
         problem = tr("データを保存できません。\n") + SaveRefusal + NotSaved();
     } else {
         try {
-            WriteSideFile();
-            UrlList->SaveUrlFile(UrlFilePath());
+            WriteEntries();
             ArmWakeUp(); // an entry stored, deleted or installed may be due sooner
             return true;
         } catch (const std::exception& error) {

@@ -157,6 +157,8 @@ private:
     void SaveWaitingPages();
     // Before url.dat, so that url.dat never names what pagebell.json does not describe yet.
     void WriteSideFile();
+    // pagebell.json, then url.dat, by the atomic rule; throws when either cannot be written.
+    void WriteEntries();
     void LoadUrlFileAtStart(const std::filesystem::path& path);
     // Moves a damaged file aside and tells the user; where it went, or none with the reason in
     // `refusal` when it could not be moved (it is then never written over).

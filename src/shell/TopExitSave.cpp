@@ -59,8 +59,7 @@ void TfrmTop::SaveAtExit() {
     }
     QString problem;
     try {
-        WriteSideFile();
-        UrlList->SaveUrlFile(UrlFilePath());
+        WriteEntries();
         return;
     } catch (const std::exception& error) {
         problem = QString::fromStdString(error.what());

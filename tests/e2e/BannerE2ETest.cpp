@@ -24,22 +24,12 @@ using namespace std::chrono_literals;
 const QString kBannerTitle = QStringLiteral("Pagebell");
 const QRect kScreen{0, 0, 1024, 768};
 
-// A window's rectangle on the screen, as xwininfo sees it from outside the program.
-QRect WindowRect(DesktopSession& desktop, const QString& window) {
-    const QString text = desktop.Run("xwininfo", {"-id", window});
-    const auto value = [&](const char* label) {
-        return text.section(label, 1).section('\n', 0, 0).trimmed().toInt();
-    };
-    return {value("Absolute upper-left X:"), value("Absolute upper-left Y:"), value("Width:"),
-            value("Height:")};
-}
-
 // The notification area's own window (trayer names its class so).
 QRect PanelRect(DesktopSession& desktop) {
     for (const QString& id :
          desktop.Run("xdotool", {"search", "--onlyvisible", "--class", "trayer"})
              .split('\n', Qt::SkipEmptyParts)) {
-        const QRect rect = WindowRect(desktop, id);
+        const QRect rect = desktop.WindowRect(id);
         if (rect.width() > 64) {
             return rect;
         }
@@ -150,12 +140,12 @@ QRect CloseAndWaitForTheGlide(DesktopSession& desktop, const QString& banner,
     }
     // A click that comes as the buttons show may be lost, the more so in a slow (sanitized)
     // build: click again until the glide starts.
-    const QPoint asking = WindowRect(desktop, banner).topLeft();
+    const QPoint asking = desktop.WindowRect(banner).topLeft();
     ClickUntil(desktop, banner, {349, 68},
-               [&] { return WindowRect(desktop, banner).topLeft() != asking; });
+               [&] { return desktop.WindowRect(banner).topLeft() != asking; });
     DesktopSession::WaitUntil(
         [&] {
-            at = WindowRect(desktop, banner);
+            at = desktop.WindowRect(banner);
             return arrived(at);
         },
         20s);
@@ -213,7 +203,7 @@ TEST_F(Welcome, FirstStartThanksAsksAndGlidesTowardThePanel) {
     const QRect end = CloseAndWaitForTheGlide(desktop, banner,
                                               [](const QRect& at) { return at.bottom() == 735; });
     ASSERT_EQ(end.bottom(), 735) << "the banner did not glide to the panel: " << Describe(end);
-    ExpectPointsAtIcon(desktop, banner, end, WindowRect(desktop, icon));
+    ExpectPointsAtIcon(desktop, banner, end, desktop.WindowRect(icon));
     desktop.Screenshot("banner-glide-end");
     EXPECT_TRUE(DesktopSession::WaitUntil([&] { return desktop.ProgramWindows().isEmpty(); }, 10s))
         << "the banner did not close";
@@ -264,7 +254,7 @@ TEST_P(WithoutWindowManager, BannerEndsBesideTheIconAndPointsAtIt) {
     desktop.Screenshot(tray.picture);
     ASSERT_TRUE(againstPanel(end))
         << "the banner " << Describe(end) << " did not glide to the panel " << Describe(panel);
-    const QRect iconRect = WindowRect(desktop, icon);
+    const QRect iconRect = desktop.WindowRect(icon);
     std::cout << "panel " << Describe(panel) << ", icon " << Describe(iconRect) << ", banner "
               << Describe(end) << "\n";
     EXPECT_TRUE(panel.contains(iconRect)) << "the icon is not in the panel";
@@ -312,7 +302,7 @@ TEST(BannerBesideTheEditor, LeavesTheEditorsTitleAndMenuBarsToBeSeen) {
     ASSERT_TRUE(DesktopSession::WaitUntil(
         [&] {
             for (const QString& window : desktop.ProgramWindows()) {
-                const QRect rect = WindowRect(desktop, window);
+                const QRect rect = desktop.WindowRect(window);
                 if (rect.width() > 600 && rect.height() > 400) {
                     editor = window;
                     return true;
@@ -324,7 +314,7 @@ TEST(BannerBesideTheEditor, LeavesTheEditorsTitleAndMenuBarsToBeSeen) {
         << "the editor did not open";
     // openbox tells the frame it put around the editor: left, right, top, bottom.
     const auto frameOf = [&] {
-        const QRect client = WindowRect(desktop, editor);
+        const QRect client = desktop.WindowRect(editor);
         const QStringList extents =
             desktop.Run("xprop", {"-id", editor, "_NET_FRAME_EXTENTS"}).section('=', 1).split(',');
         if (extents.size() != 4) {
@@ -338,14 +328,14 @@ TEST(BannerBesideTheEditor, LeavesTheEditorsTitleAndMenuBarsToBeSeen) {
     const bool clear = DesktopSession::WaitUntil(
         [&] {
             frame = frameOf();
-            at = WindowRect(desktop, banner);
+            at = desktop.WindowRect(banner);
             return !frame.isEmpty() && !at.intersects(frame);
         },
         10s);
     desktop.Screenshot("banner-beside-editor");
     EXPECT_TRUE(clear) << "the banner " << Describe(at) << " covers the editor's frame "
                        << Describe(frame);
-    EXPECT_GT(frame.top(), WindowRect(desktop, editor).top() - 60) << "no title bar to see";
+    EXPECT_GT(frame.top(), desktop.WindowRect(editor).top() - 60) << "no title bar to see";
     EXPECT_TRUE(kScreen.contains(at)) << "off the screen: " << Describe(at);
     std::cout << "editor frame " << Describe(frame) << ", banner " << Describe(at) << "\n";
     ASSERT_TRUE(Terminate(program));

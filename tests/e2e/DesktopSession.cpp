@@ -204,9 +204,17 @@ bool DesktopSession::StartWindowManager() {
     return up;
 }
 
-int DesktopSession::WindowHeight(const QString& window) {
-    const QString geometry = Run("xdotool", {"getwindowgeometry", window});
-    return geometry.section("Geometry: ", 1).section('\n', 0, 0).section('x', 1, 1).toInt();
+QRect DesktopSession::WindowRect(const QString& window, Frame frame) {
+    QStringList arguments{"-id", window};
+    if (frame == Frame::kWith) {
+        arguments << "-frame";
+    }
+    const QString text = Run("xwininfo", arguments);
+    const auto value = [&](const char* label) {
+        return text.section(label, 1).section('\n', 0, 0).trimmed().toInt();
+    };
+    return {value("Absolute upper-left X:"), value("Absolute upper-left Y:"), value("Width:"),
+            value("Height:")};
 }
 
 QString DesktopSession::FocusedWindow() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -63,8 +64,10 @@ public:
     // Starts a window manager (openbox, with its own defaults) that gives windows frames and
     // the keyboard focus as a desktop does; false (with the reason in Problem()) if it failed.
     bool StartWindowManager();
-    // The window's height as xdotool reads it, 0 when it cannot be read.
-    int WindowHeight(const QString& window);
+    // The window's rectangle on the screen as xwininfo sees it from outside the program, with
+    // or without the frame a window manager gave it; empty when it cannot be read.
+    enum class Frame { kWithout, kWith };
+    QRect WindowRect(const QString& window, Frame frame = Frame::kWithout);
     // The window that has the keyboard focus, as xdotool names it.
     QString FocusedWindow();
     // Gives the session a private D-Bus session bus; false if it could not be started.

@@ -51,7 +51,8 @@ protected:
 
     // The popup grows in steps to 295 pixels; true once it has.
     bool WaitUntilGrown(const QString& popup) {
-        return DesktopSession::WaitUntil([&] { return desktop.WindowHeight(popup) >= 290; }, 15s);
+        return DesktopSession::WaitUntil([&] { return desktop.WindowRect(popup).height() >= 290; },
+                                         15s);
     }
 
     SystemClock clock;

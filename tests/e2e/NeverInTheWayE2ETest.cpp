@@ -53,18 +53,9 @@ protected:
                 numbers[2].trimmed().toInt(), numbers[3].trimmed().toInt()};
     }
 
-    // The window's place on the screen with the frame the window manager gave it.
-    QRect OuterGeometry(const QString& window) {
-        const QString info = desktop.Run("xwininfo", {"-id", window, "-frame"});
-        const auto value = [&](const char* name) {
-            return info.section(name, 1).section('\n', 0, 0).trimmed().toInt();
-        };
-        return {value("Absolute upper-left X:"), value("Absolute upper-left Y:"), value("Width:"),
-                value("Height:")};
-    }
-
     bool WaitUntilGrown(const QString& popup) {
-        return DesktopSession::WaitUntil([&] { return desktop.WindowHeight(popup) >= 270; }, 15s);
+        return DesktopSession::WaitUntil([&] { return desktop.WindowRect(popup).height() >= 270; },
+                                         15s);
     }
 
     SystemClock clock;
@@ -234,7 +225,7 @@ TEST_F(NeverInTheWay, TheListShownFromTheTrayMenuLiesWithinTheScreen) {
     for (int showing = 1; showing <= 5; ++showing) {
         SCOPED_TRACE(showing);
         ASSERT_TRUE(WaitUntilGrown(popup));
-        const QRect outer = OuterGeometry(popup);
+        const QRect outer = desktop.WindowRect(popup, DesktopSession::Frame::kWith);
         EXPECT_TRUE(area.contains(outer))
             << "list at " << outer.x() << "," << outer.y() << " " << outer.width() << "x"
             << outer.height() << " outside " << area.x() << "," << area.y() << " " << area.width()
@@ -246,7 +237,7 @@ TEST_F(NeverInTheWay, TheListShownFromTheTrayMenuLiesWithinTheScreen) {
         // 閉じる, at the foot of the window; clicked again should a busy machine lose the click.
         bool closed = false;
         for (int click = 0; click < 3 && !closed; ++click) {
-            const int height = desktop.WindowHeight(popup);
+            const int height = desktop.WindowRect(popup).height();
             desktop.Run("xdotool", {"mousemove", "--window", popup, "204",
                                     QString::number(height - 20), "click", "1"});
             closed = DesktopSession::WaitUntil(
